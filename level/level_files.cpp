@@ -1,0 +1,56 @@
+#include "level/level_files.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "level/level_grid.h"
+#include "level/settings.h"
+#include "level/ui_hooks.h"
+#include "platform/dos_files.h"
+
+char levelName[2][LevelNameBytes] = {};
+
+std::string levelFilePath(const char* name) {
+    if (std::strcmp(name, LibraryFileName) == 0) return name;
+    return std::string(settings.LevelPath) + name;
+}
+
+int loadLevel(const char* name, bool quiet) {
+    if (!quiet) uiHooks.showMessage("Loading...");
+    std::FILE* file = dosOpen(levelFilePath(name).c_str(), "rb");
+    if (!file) {
+        if (!quiet) uiHooks.errorBeep();
+        fillGrid(0);
+        uiHooks.clearMessage();
+        return 1;
+    }
+    std::uint8_t bytes[LevelFileBytes];
+    std::size_t count = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    gridFromBytes(*activeGrid, bytes, static_cast<int>(count));
+    if (!quiet) uiHooks.clearMessage();
+    return 0;
+}
+
+int saveLevel(const char* name) {
+    uiHooks.showMessage("Saving...");
+    std::uint8_t bytes[LevelFileBytes];
+    gridToBytes(*activeGrid, bytes);
+    ReplacementFile out;
+    bool ok = beginReplacement(out, levelFilePath(name).c_str()) == 0;
+    if (ok && std::fwrite(bytes, 1, sizeof bytes, out.file) != sizeof bytes) {
+        abandonReplacement(out);
+        ok = false;
+    }
+    if (ok) ok = commitReplacement(out) == 0;
+    if (!ok) {
+        uiHooks.errorBeep();
+        uiHooks.clearMessage();
+        uiHooks.showMessage("ERROR SAVING LEVEL!");
+        uiHooks.waitKeyOrClick();
+        uiHooks.clearMessage();
+        return 1;
+    }
+    uiHooks.clearMessage();
+    return 0;
+}

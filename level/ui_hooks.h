@@ -1,0 +1,17 @@
+// What the level library and the level operations need from the editor's
+// screen: messages, the error beep and the wait for the user. The editor
+// fills these in at start; until then they do nothing, so the libraries run
+// in tools and tests without a screen.
+#pragma once
+
+struct UiHooks {
+    void (*showMessage)(const char* text);
+    void (*clearMessage)();
+    void (*errorBeep)();
+    void (*waitKeyOrClick)();
+};
+
+extern UiHooks uiHooks;
+
+// Puts every hook back to doing nothing.
+void resetUiHooks();

@@ -1,0 +1,91 @@
+#include "platform/dos_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+
+TEST(DosFiles, ResolvesEachComponentIgnoringCase) {
+    ScratchDir dir;
+    fs::create_directories("Game/Levels");
+    writeText("Game/Levels/kormath1.kz1", "x");
+    EXPECT_EQ(resolveDosPath("GAME\\LEVELS\\KORMATH1.KZ1"), "Game/Levels/kormath1.kz1");
+    EXPECT_EQ(resolveDosPath("game/levels/KorMath1.Kz1"), "Game/Levels/kormath1.kz1");
+    // A name with no match is kept as written, so new files get the given name.
+    EXPECT_EQ(resolveDosPath("GAME\\LEVELS\\NEW.KZ"), "Game/Levels/NEW.KZ");
+    EXPECT_EQ(resolveDosPath("GAME\\"), "Game/");
+    EXPECT_EQ(resolveDosPath(dir.path() + "\\GAME"), dir.path() + "/Game");
+}
+
+TEST(DosFiles, ExactMatchWinsOverACaseMatch) {
+    ScratchDir dir;
+    writeText("abc", "1");
+    writeText("ABC", "2");
+    writeText("Abc", "3");
+    EXPECT_EQ(resolveDosPath("Abc"), "Abc");
+    EXPECT_EQ(resolveDosPath("aBC"), "ABC");  // first in sorted order
+}
+
+TEST(DosFiles, OpenRefusesDirectories) {
+    ScratchDir dir;
+    fs::create_directory("LIBRARY.OV");
+    EXPECT_EQ(dosOpen("library.ov", "rb"), nullptr);
+    EXPECT_FALSE(dosIsFile("LIBRARY.OV"));
+    writeText("Data.Bin", "x");
+    std::FILE* f = dosOpen("DATA.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+}
+
+TEST(DosFiles, WildcardMatching) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"KORMATH1.KZ?", "KORMATH1.KZ1", true},  {"KORMATH1.KZ?", "kormath1.kzA", true},
+        {"KORMATH1.KZ?", "KORMATH1.KZ", true},   {"KORMATH1.KZ?", "KORMATH1.KZ12", false},
+        {"KORMATH1.KZ?", "KORMATH2.KZ1", false}, {"KORMATH1.KZ?", "KORMATH1.K", false},
+        {"*.OV", "library.ov", true},            {"*.*", "noext", true},
+        {"A?C", "ABC", true},                    {"A?C", "AC", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dosNameMatches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+TEST(DosFiles, FindFirstTakesRegularFilesInSortedOrder) {
+    ScratchDir dir;
+    fs::create_directories("game/KORMATH1.KZ0");  // a directory never matches
+    writeText("game/.KORMATH1.KZ1", "hidden");
+    writeText("game/kormath1.kz3", "x");
+    writeText("game/KORMATH1.KZ2", "x");
+    std::string found;
+    ASSERT_EQ(dosFindFirst("GAME\\KORMATH1.KZ?", found), 0);
+    EXPECT_EQ(found, "KORMATH1.KZ2");
+    EXPECT_EQ(dosFindFirst("KORMATH1.KZ?", found), 1);
+    EXPECT_EQ(dosFindFirst("NOWHERE\\KORMATH1.KZ?", found), 1);
+}
+
+TEST(DosFiles, ReplacementCommitsOrLeavesTheOldFile) {
+    ScratchDir dir;
+    writeText("OUT", "old");
+    ReplacementFile out;
+    ASSERT_EQ(beginReplacement(out, "out"), 0);
+    std::fputs("new", out.file);
+    EXPECT_EQ(readFile("OUT"), (Bytes{'o', 'l', 'd'}));
+    abandonReplacement(out);
+    EXPECT_EQ(listDir("."), std::vector<std::string>{"OUT"});
+
+    ASSERT_EQ(beginReplacement(out, "OUT"), 0);
+    std::fputs("new", out.file);
+    ASSERT_EQ(commitReplacement(out), 0);
+    EXPECT_EQ(readFile("OUT"), (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(listDir("."), std::vector<std::string>{"OUT"});
+
+    fs::create_directory("DIR");
+    EXPECT_EQ(beginReplacement(out, "DIR"), 1);
+    EXPECT_EQ(beginReplacement(out, "NODIR\\X"), 1);
+}

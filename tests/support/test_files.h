@@ -1,0 +1,39 @@
+// Test helpers: a scratch directory per test, whole-file access and running
+// a program with its output captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Makes a fresh directory under the system's temporary area and makes it the
+// current directory; the destructor goes back and removes it with all it holds.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+using Bytes = std::vector<unsigned char>;
+
+void writeFile(const std::string& path, const Bytes& bytes);
+void writeText(const std::string& path, const std::string& text);
+Bytes readFile(const std::string& path);
+bool fileExists(const std::string& path);
+// Names in a directory, sorted, without "." and "..".
+std::vector<std::string> listDir(const std::string& dir);
+
+struct RunResult {
+    int status = -1;     // exit status, or -1 when the program did not exit normally
+    std::string output;  // what it wrote to standard output
+};
+
+// Runs a program with the arguments, in the current directory, standard input
+// from /dev/null. maxFileBytes > 0 sets a file size limit for the child only.
+RunResult runProgram(const std::vector<std::string>& argv, long maxFileBytes = 0);
