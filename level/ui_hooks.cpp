@@ -3,8 +3,9 @@
 namespace {
 void noMessage(const char*) {}
 void nothing() {}
+int dismissed(int, int, const char* const*, int) { return 0; }
 } // namespace
 
-UiHooks uiHooks = {noMessage, nothing, nothing, nothing};
+UiHooks uiHooks = {noMessage, nothing, nothing, nothing, dismissed};
 
-void resetUiHooks() { uiHooks = {noMessage, nothing, nothing, nothing}; }
+void resetUiHooks() { uiHooks = {noMessage, nothing, nothing, nothing, dismissed}; }

@@ -9,6 +9,10 @@ struct UiHooks {
     void (*clearMessage)();
     void (*errorBeep)();
     void (*waitKeyOrClick)();
+    // Shows a pop-up menu with its top-left corner at (x, y) and waits for a
+    // choice: the entry's number from 1, or 0 when the menu was dismissed.
+    // Entries mark their hotkey letter between '~' signs ("~T~echbots").
+    int (*popupMenu)(int x, int y, const char* const* entries, int count);
 };
 
 extern UiHooks uiHooks;

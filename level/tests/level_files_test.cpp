@@ -29,7 +29,10 @@ protected:
         resetSettings();
         ASSERT_EQ(allocateGrids(), 0);
         events.clear();
-        uiHooks = {recordMessage, recordClear, recordBeep, recordWait};
+        uiHooks.showMessage = recordMessage;
+        uiHooks.clearMessage = recordClear;
+        uiHooks.errorBeep = recordBeep;
+        uiHooks.waitKeyOrClick = recordWait;
     }
     void TearDown() override {
         resetUiHooks();
