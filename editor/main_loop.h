@@ -49,6 +49,26 @@ struct MapDecision {
 MapDecision decideMapPress(EditMode mode, std::uint16_t buttons, std::uint16_t primaryButton,
                            std::uint16_t secondaryButton, bool shift);
 
+// The loop's own variables, kept in one record so that a test or a
+// benchmark can run single passes.
+struct MainLoopState {
+    bool quit;
+    EditMode mode;
+    int pendingMenu; // 0 none, 1 File, 2 Edit, 3 View, 4 Special
+    int redrawKind;  // RedrawKind asked for by this pass
+    std::uint16_t searchCode;
+    std::int16_t anchorCol, anchorRow; // level cell where the selection began
+    std::int16_t endCol, endRow;       // level cell under the pointer now
+};
+
+// The state at the loop's start: Idle, nothing pending.
+MainLoopState initialLoopState();
+
+// One pass: a key, the mouse on the map and on the menu bar, the menu asked
+// for, the redraw, the status fields. Also answers the window's close button
+// through the Quit menu.
+void mainLoopPass(MainLoopState& state);
+
 // Runs passes until the user quits (Alt+X, File -> Exit -> Yes, or the
 // window's close button answered the same way).
 void mainLoop();
