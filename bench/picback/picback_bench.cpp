@@ -1,0 +1,105 @@
+// How long picback takes on a full-screen 320 × 200 picture, as a whole
+// process, beside cp copying the same file: the goal is at most twice cp's
+// time. The in-process conversion is measured too, to see what the process
+// start costs on its own.
+//
+//     build/bench/picback_bench --benchmark_min_time=2s
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "picback/backdrop.h"
+#include "picback/pcx_loader.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+// A 16-colour 320 × 200 PCX file: 40 bytes per plane line, run-length coded
+// one plane line at a time the way paint programs write them, with a mix of
+// flat stretches (runs) and busy ones (single bytes).
+Bytes makeScreenPcx() {
+    Bytes file(128, 0);
+    file[0] = 10;
+    file[1] = 5;
+    file[2] = 1;
+    file[3] = 1;
+    file[8] = 319 & 0xFF;
+    file[9] = 319 >> 8;
+    file[10] = 199;
+    file[65] = 4;
+    file[66] = 40;
+    unsigned seed = 1;
+    for (int y = 0; y < 200; ++y)
+        for (int plane = 0; plane < 4; ++plane) {
+            std::uint8_t line[40];
+            for (int x = 0; x < 40; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                line[x] = (x / 8 + y / 16 + plane) % 3 == 0 ? (seed >> 16) & 0xFF : 0x0F * plane;
+            }
+            for (int x = 0; x < 40;) {
+                int n = 1;
+                while (x + n < 40 && n < 63 && line[x + n] == line[x]) ++n;
+                if (n > 1 || (line[x] & 0xC0) == 0xC0) file.push_back(0xC0 | n);
+                file.push_back(line[x]);
+                x += n;
+            }
+        }
+    return file;
+}
+
+struct BenchDir {
+    ScratchDir dir;
+    BenchDir() { writeFile("screen.pcx", makeScreenPcx()); }
+};
+
+void BM_PicbackProcess(benchmark::State& state) {
+    BenchDir dir;
+    for (auto _ : state) {
+        RunResult run = runProgram({PICBACK_PROGRAM, "screen.pcx", "SCREEN.KZ1"});
+        if (run.status != 0 || !run.output.empty()) state.SkipWithError("picback failed");
+    }
+}
+BENCHMARK(BM_PicbackProcess)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CopyProcess(benchmark::State& state) {
+    BenchDir dir;
+    for (auto _ : state) {
+        RunResult run = runProgram({"/bin/cp", "screen.pcx", "copy.pcx"});
+        if (run.status != 0) state.SkipWithError("cp failed");
+    }
+}
+BENCHMARK(BM_CopyProcess)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ConvertInProcess(benchmark::State& state) {
+    BenchDir dir;
+    static Frame frame;
+    static BackdropImage image;
+    for (auto _ : state) {
+        clearFrame(frame);
+        if (loadPcxPicture("screen.pcx", frame) != 0) state.SkipWithError("load failed");
+        cutBackdropTiles(frame, image);
+        if (writeBackdropFile("SCREEN.KZ1", image) != 0) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_ConvertInProcess)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeAndCut(benchmark::State& state) {
+    BenchDir dir;
+    Bytes pcx = makeScreenPcx();
+    static Frame frame;
+    static BackdropImage image;
+    for (auto _ : state) {
+        std::FILE* file = fmemopen(pcx.data(), pcx.size(), "rb");
+        clearFrame(frame);
+        loadPcxFrom(file, frame);
+        std::fclose(file);
+        cutBackdropTiles(frame, image);
+        benchmark::DoNotOptimize(image.data());
+    }
+}
+BENCHMARK(BM_DecodeAndCut)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
