@@ -1,0 +1,70 @@
+// Controls of the headless backend, for tests: scripted input, a fake clock,
+// a fake printer and speaker, and switches that make start-up fail. Only
+// programs linked with orv_platform_headless have these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.h"
+
+// Puts everything back as at program start: empty key and mouse queues,
+// pointer at (0, 0) with no button, shift up, video available, display
+// openable, printer ready with nothing sent, empty tone log, clock at 0 ms
+// and 2026-01-01 12:00:00, no close request, key buffer empty.
+void headlessReset();
+
+// Puts a key into the key buffer as readKey will give it: a positive code is
+// a plain character, a negative code an extended key with that scan code.
+void headlessPushKey(int code);
+
+// A raw key press, translated like a real one (USB HID usage id, KeyMod bits).
+void headlessPressKey(int scancode, unsigned modifiers);
+
+// Queues a pointer state; each readMouse takes the next one, and the last one
+// repeats once the queue is empty.
+void headlessQueueMouse(int x, int y, int buttons);
+
+// Number of queued mouse states not yet read.
+std::size_t headlessMouseQueueLength();
+
+// Whether a Shift key is held (what shiftHeld reports).
+void headlessSetShift(bool held);
+
+// Make videoAvailable (so mouseReset) or displayOpen (so initgraph) fail.
+void headlessSetVideoAvailable(bool available);
+void headlessSetDisplayOpenFails(bool fails);
+
+// Whether the window is open (between initgraph and closegraph).
+bool headlessDisplayOpen();
+
+// The printer: whether printerOpen succeeds, and the bytes sent since the
+// last reset. headlessPrinterOpenCount counts successful opens.
+void headlessSetPrinterReady(bool ready);
+const std::vector<std::uint8_t>& headlessPrinterBytes();
+int headlessPrinterOpenCount();
+
+// Every playTone since the last reset, in order.
+struct ToneRecord {
+    int frequencyHz;
+    int durationMs;
+};
+const std::vector<ToneRecord>& headlessTones();
+
+// The fake clock: milliseconds since reset. delayMs and playTone advance it
+// instead of sleeping.
+std::uint64_t headlessClockMs();
+
+// What secondsNow and localDateTime report (fixed; delays move neither).
+void headlessSetDateTime(const LocalDateTime& when, std::uint32_t seconds);
+
+// Presses the window's close button (closeRequested gives true once).
+void headlessRequestClose();
+
+// pumpEvents calls since the last reset. A script that runs dry while the
+// code waits for input would hang the test; after `limit` passes in a row
+// with no key buffered, no mouse state queued and no close request pending,
+// the headless backend ends the program with a message (default 1,000,000).
+std::uint64_t headlessPumpCount();
+void headlessSetIdleLimit(std::uint64_t limit);

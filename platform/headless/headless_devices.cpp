@@ -1,0 +1,124 @@
+// The headless backend's speaker, clock and printer, and the test controls.
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/headless/headless_state.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
+
+void playTone(int frequencyHz, int durationMs) {
+    headless.tones.push_back({frequencyHz, durationMs});
+    if (durationMs > 0) headless.clockMs += static_cast<std::uint64_t>(durationMs);
+}
+
+void delayMs(int ms) {
+    if (ms > 0) headless.clockMs += static_cast<std::uint64_t>(ms);
+}
+
+std::uint32_t secondsNow() {
+    return headless.seconds;
+}
+
+LocalDateTime localDateTime() {
+    return headless.dateTime;
+}
+
+int printerOpen() {
+    headless.printerIsOpen = headless.printerReady;
+    if (!headless.printerReady) return 1;
+    ++headless.printerOpens;
+    return 0;
+}
+
+int printerSend(const void* bytes, std::size_t count) {
+    if (!headless.printerIsOpen) return 1;
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    headless.printerBytes.insert(headless.printerBytes.end(), p, p + count);
+    return 0;
+}
+
+void printerClose() {
+    headless.printerIsOpen = false;
+}
+
+void headlessReset() {
+    headless = HeadlessState{};
+    clearKeyBuffer();
+    closegraph();
+    std::memset(framebuffer, 0, sizeof framebuffer);
+    setcolor(15);
+    setlinestyle(0, 0xFFFF, 1);
+    setwritemode(0);
+    setfillstyle(1, 15);
+    markFramebufferChanged();
+    mouseReset();
+    mouseState = MouseState{};
+}
+
+void headlessPushKey(int code) {
+    const std::uint16_t entry = code < 0 ? static_cast<std::uint16_t>((-code & 0xFF) << 8)
+                                         : static_cast<std::uint16_t>(code & 0xFF);
+    pushKeyEntry(entry);
+}
+
+void headlessPressKey(int scancode, unsigned modifiers) {
+    keyPressed(scancode, modifiers);
+}
+
+void headlessQueueMouse(int x, int y, int buttons) {
+    headless.mouseQueue.push_back({x, y, static_cast<unsigned>(buttons)});
+}
+
+std::size_t headlessMouseQueueLength() {
+    return headless.mouseQueue.size();
+}
+
+void headlessSetShift(bool held) {
+    headless.shift = held;
+}
+void headlessSetVideoAvailable(bool available) {
+    headless.videoAvailable = available;
+}
+void headlessSetDisplayOpenFails(bool fails) {
+    headless.displayOpenFails = fails;
+}
+bool headlessDisplayOpen() {
+    return headless.displayOpen;
+}
+
+void headlessSetPrinterReady(bool ready) {
+    headless.printerReady = ready;
+}
+const std::vector<std::uint8_t>& headlessPrinterBytes() {
+    return headless.printerBytes;
+}
+int headlessPrinterOpenCount() {
+    return headless.printerOpens;
+}
+
+const std::vector<ToneRecord>& headlessTones() {
+    return headless.tones;
+}
+std::uint64_t headlessClockMs() {
+    return headless.clockMs;
+}
+
+void headlessSetDateTime(const LocalDateTime& when, std::uint32_t seconds) {
+    headless.dateTime = when;
+    headless.seconds = seconds;
+}
+
+void headlessRequestClose() {
+    headless.closeRequested = true;
+}
+
+std::uint64_t headlessPumpCount() {
+    return headless.pumps;
+}
+void headlessSetIdleLimit(std::uint64_t limit) {
+    headless.idleLimit = limit;
+}

@@ -1,0 +1,62 @@
+// The headless backend's window, events and pointer: nothing is shown, input
+// comes from a script that tests fill through platform/headless.h.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/display.h"
+#include "platform/headless.h"
+#include "platform/headless/headless_state.h"
+#include "platform/keyboard.h"
+
+HeadlessState headless;
+
+bool videoAvailable() {
+    return headless.videoAvailable;
+}
+
+int displayOpen() {
+    if (headless.displayOpenFails) return 1;
+    headless.displayOpen = true;
+    return 0;
+}
+
+void displayClose() {
+    headless.displayOpen = false;
+}
+
+void pumpEvents() {
+    ++headless.pumps;
+    // A script that ran dry while the code under test waits for input would
+    // hang the test run; end it with a message instead.
+    if (keysBuffered() > 0 || !headless.mouseQueue.empty() || headless.closeRequested) {
+        headless.idlePumps = 0;
+    } else if (++headless.idlePumps > headless.idleLimit) {
+        std::fprintf(stderr, "headless backend: no scripted input left after %llu passes\n",
+                     static_cast<unsigned long long>(headless.idlePumps - 1));
+        std::abort();
+    }
+}
+
+void displayRefresh() {}
+
+bool closeRequested() {
+    const bool requested = headless.closeRequested;
+    headless.closeRequested = false;
+    return requested;
+}
+
+RawMouse readRawMouse() {
+    if (!headless.mouseQueue.empty()) {
+        headless.mouse = headless.mouseQueue.front();
+        headless.mouseQueue.pop_front();
+    }
+    return headless.mouse;
+}
+
+void displayConfinePointer(int left, int top, int right, int bottom) {
+    headless.confine = {left, top, right, bottom};
+}
+
+bool rawShiftHeld() {
+    return headless.shift;
+}

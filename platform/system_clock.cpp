@@ -1,0 +1,25 @@
+// The real clock, for the windowed editor.
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+
+void delayMs(int ms) {
+    // Show what was drawn before the wait, as the screen did at once.
+    displayRefresh();
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::uint32_t secondsNow() {
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+LocalDateTime localDateTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
