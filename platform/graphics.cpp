@@ -195,15 +195,12 @@ void rectangle(int left, int top, int right, int bottom) {
 void outtextxy(int x, int y, const char* text) {
     markFramebufferChanged();
     for (; *text != '\0'; ++text, x += 8) {
-        const int c = static_cast<unsigned char>(*text);
-        if (c < FontFirstChar || c > FontLastChar) continue;
-        if (x > ScreenWidth || x < -8) continue;
-        const std::uint8_t* glyph = fontGlyphs[c - FontFirstChar];
+        const std::uint8_t* glyph = fontGlyph(static_cast<unsigned char>(*text));
+        if (glyph == nullptr || x >= ScreenWidth || x <= -8) continue;
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)
-                if ((glyph[row] >> (7 - col)) & 1) {
-                    if (onScreen(x + col, y + row)) framebuffer[y + row][x + col] = state.color;
-                }
+                if (((glyph[row] >> (7 - col)) & 1) && onScreen(x + col, y + row))
+                    framebuffer[y + row][x + col] = state.color;
     }
 }
 

@@ -1,10 +1,74 @@
-// The printer of the windowed editor: a device, a file or a command.
+// The printer of the windowed editor: a device or file opened for
+// appending, or a command that takes the bytes on its standard input.
 #include "platform/printer.h"
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "platform/dos_files.h"
+
+namespace {
+
+constexpr const char* DefaultPrinter = "/dev/lp0";
+
+std::FILE* output = nullptr;
+bool isCommand = false;
+// SIGPIPE is ignored while a command is open, so that a command that ends
+// early makes the sends fail instead of ending the editor.
+struct sigaction savedPipeAction;
+
+} // namespace
+
 int printerOpen() {
-    return 1;
+    printerClose();
+    const char* setting = std::getenv("ORVANDEL_PRINTER");
+    if (setting != nullptr && setting[0] == '|') {
+        // The user's own command, on purpose: run through the shell as given.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &savedPipeAction);
+        std::fflush(nullptr);
+        output = popen(setting + 1, "w");
+        if (output == nullptr) {
+            sigaction(SIGPIPE, &savedPipeAction, nullptr);
+            return 1;
+        }
+        isCommand = true;
+        return 0;
+    }
+    const bool configured = setting != nullptr && setting[0] != '\0';
+    const std::string path = resolveDosPath(configured ? setting : DefaultPrinter);
+    // A named file is made when missing; the default device never is, or a
+    // missing /dev/lp0 would turn into a plain file.
+    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
+    if (configured) flags |= O_CREAT;
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return 1;
+    output = fdopen(fd, "a");
+    if (output == nullptr) {
+        ::close(fd);
+        return 1;
+    }
+    isCommand = false;
+    return 0;
 }
-int printerSend(const void*, std::size_t) {
-    return 1;
+
+int printerSend(const void* bytes, std::size_t count) {
+    if (output == nullptr) return 1;
+    return std::fwrite(bytes, 1, count, output) == count ? 0 : 1;
 }
-void printerClose() {}
+
+void printerClose() {
+    if (output == nullptr) return;
+    if (isCommand) {
+        pclose(output);
+        sigaction(SIGPIPE, &savedPipeAction, nullptr);
+    } else {
+        std::fclose(output);
+    }
+    output = nullptr;
+}
