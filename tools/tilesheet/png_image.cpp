@@ -1,0 +1,204 @@
+#include "tools/tilesheet/png_image.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/tilesheet/ega_palette.h"
+
+namespace {
+
+// libpng reports errors by longjmp; its message is kept here so the caller
+// can show it. Only plain data lives in the frames that the jump leaves.
+struct PngErrorSink {
+    char message[200];
+};
+
+void onPngError(png_structp png, png_const_charp text) {
+    auto* sink = static_cast<PngErrorSink*>(png_get_error_ptr(png));
+    std::snprintf(sink->message, sizeof sink->message, "%s", text);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+struct MemoryReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* in = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > in->size - in->at) png_error(png, "file ends too early");
+    std::memcpy(out, in->data + in->at, count);
+    in->at += count;
+}
+
+void writeToMemory(png_structp png, png_bytep data, png_size_t count) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+void flushNothing(png_structp) {}
+
+// Decodes into RGBA rows; 0 on success. Kept free of C++ objects with
+// destructors because libpng may jump out of it.
+int decodeRgba(MemoryReader& reader, PngErrorSink& sink, std::uint8_t* rgba, int width,
+               int height) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+    if (!png) return 1;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return 1;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 1;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_read_info(png, info);
+    if (static_cast<int>(png_get_image_width(png, info)) != width ||
+        static_cast<int>(png_get_image_height(png, info)) != height)
+        png_error(png, "size changed between reads");
+    // Everything becomes 8-bit RGBA, without gamma correction, so colours
+    // are compared exactly as they are stored.
+    png_set_palette_to_rgb(png);
+    png_set_expand_gray_1_2_4_to_8(png);
+    png_set_tRNS_to_alpha(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
+        png_error(png, "unexpected row layout");
+    for (int pass = png_set_interlace_handling(png); pass > 0; --pass)
+        for (int y = 0; y < height; ++y)
+            png_read_row(png, rgba + std::size_t(y) * width * 4, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return 0;
+}
+
+// Reads only the header, to learn the size before allocating.
+int readSize(MemoryReader& reader, PngErrorSink& sink, int& width, int& height) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+    if (!png) return 1;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return 1;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 1;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_read_info(png, info);
+    width = static_cast<int>(png_get_image_width(png, info));
+    height = static_cast<int>(png_get_image_height(png, info));
+    png_destroy_read_struct(&png, &info, nullptr);
+    return 0;
+}
+
+int encodeRows(PngErrorSink& sink, const std::uint8_t* packed, int width, int height,
+               std::vector<std::uint8_t>* out) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+    if (!png) return 1;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return 1;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return 1;
+    }
+    png_set_write_fn(png, out, writeToMemory, flushNothing);
+    png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = {EgaPalette[i].r, EgaPalette[i].g, EgaPalette[i].b};
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    std::size_t rowBytes = (std::size_t(width) + 1) / 2;
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(packed + std::size_t(y) * rowBytes));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return 0;
+}
+
+} // namespace
+
+int encodeEgaPng(const IndexedImage& image, std::vector<std::uint8_t>& png, std::string& error) {
+    std::size_t rowBytes = (std::size_t(image.width) + 1) / 2;
+    std::vector<std::uint8_t> packed(rowBytes * image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t colour = image.pixels[std::size_t(y) * image.width + x] & 15;
+            packed[y * rowBytes + x / 2] |= (x % 2 == 0) ? colour << 4 : colour;
+        }
+    PngErrorSink sink{};
+    png.clear();
+    if (encodeRows(sink, packed.data(), image.width, image.height, &png) != 0) {
+        error = std::string("cannot encode the PNG picture: ") + sink.message;
+        return 1;
+    }
+    return 0;
+}
+
+int decodeEgaPng(const std::vector<std::uint8_t>& png, IndexedImage& image, std::string& error,
+                 int maxSide) {
+    if (png.size() < 8 || png_sig_cmp(png.data(), 0, 8) != 0) {
+        error = "not a PNG picture";
+        return 1;
+    }
+    PngErrorSink sink{};
+    MemoryReader reader{png.data(), png.size(), 0};
+    int width = 0, height = 0;
+    if (readSize(reader, sink, width, height) != 0) {
+        error = std::string("damaged PNG picture: ") + sink.message;
+        return 1;
+    }
+    if (width > maxSide || height > maxSide) {
+        error = "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is far too large";
+        return 1;
+    }
+    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
+    reader.at = 0;
+    if (decodeRgba(reader, sink, rgba.data(), width, height) != 0) {
+        error = std::string("damaged PNG picture: ") + sink.message;
+        return 1;
+    }
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(std::size_t(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
+            int colour = egaColourOf(p[0], p[1], p[2]);
+            if (p[3] != 0xFF || colour < 0) {
+                char text[160];
+                if (p[3] != 0xFF)
+                    std::snprintf(text, sizeof text, "pixel (%d, %d) is not opaque", x, y);
+                else
+                    std::snprintf(text, sizeof text,
+                                  "pixel (%d, %d) has colour #%02X%02X%02X, which is not one of "
+                                  "the 16 EGA colours",
+                                  x, y, p[0], p[1], p[2]);
+                error = text;
+                return 1;
+            }
+            image.pixels[std::size_t(y) * width + x] = static_cast<std::uint8_t>(colour);
+        }
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "tools/tilesheet/tile_sheet.h"
+
+#include <cstdio>
+
+#include "platform/dos_files.h"
+
+IndexedImage sheetFromPictures(const std::vector<TilePicture>& pictures) {
+    IndexedImage sheet{SheetWidth, SheetHeight,
+                       std::vector<std::uint8_t>(std::size_t(SheetWidth) * SheetHeight, 0)};
+    for (int i = 0; i < TileFileCount && i < static_cast<int>(pictures.size()); ++i) {
+        int left = (i % SheetColumns) * TileSide, top = (i / SheetColumns) * TileSide;
+        for (int y = 0; y < TileSide; ++y)
+            for (int x = 0; x < TileSide; ++x)
+                sheet.pixels[(top + y) * SheetWidth + left + x] = pictures[i].at(x, y);
+    }
+    return sheet;
+}
+
+int picturesFromSheet(const IndexedImage& sheet, std::vector<TilePicture>& pictures,
+                      std::string& error) {
+    if (sheet.width != SheetWidth || sheet.height != SheetHeight) {
+        error = "the sheet is " + std::to_string(sheet.width) + " x " +
+                std::to_string(sheet.height) + " pixels; it must be " + std::to_string(SheetWidth) +
+                " x " + std::to_string(SheetHeight) + " (" + std::to_string(SheetColumns) + " x " +
+                std::to_string(SheetRows) + " pictures of 16 x 16)";
+        return 1;
+    }
+    pictures.assign(TileFileCount, TilePicture{});
+    for (int i = 0; i < TileFileCount; ++i) {
+        int left = (i % SheetColumns) * TileSide, top = (i / SheetColumns) * TileSide;
+        for (int y = 0; y < TileSide; ++y)
+            for (int x = 0; x < TileSide; ++x)
+                pictures[i].set(x, y, sheet.pixels[(top + y) * SheetWidth + left + x]);
+    }
+    return 0;
+}
+
+int readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::FILE* file = dosOpen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot open " + path;
+        return 1;
+    }
+    bytes.clear();
+    std::uint8_t buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = "cannot read " + path;
+        return 1;
+    }
+    return 0;
+}
+
+int writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                   std::string& error) {
+    ReplacementFile out;
+    if (beginReplacement(out, path.c_str()) != 0) {
+        error = "cannot create " + path;
+        return 1;
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size()) {
+        abandonReplacement(out);
+        error = "cannot write " + path;
+        return 1;
+    }
+    if (commitReplacement(out) != 0) {
+        error = "cannot write " + path;
+        return 1;
+    }
+    return 0;
+}
+
+int readTileFile(const std::string& path, std::vector<TilePicture>& pictures, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (readWholeFile(path, bytes, error) != 0) return 1;
+    if (bytes.size() != TileFileBytes) {
+        error = path + " is " + std::to_string(bytes.size()) + " bytes; a tile image file is " +
+                std::to_string(TileFileBytes) + " (475 records of 134)";
+        return 1;
+    }
+    pictures.assign(TileFileCount, TilePicture{});
+    for (int i = 0; i < TileFileCount; ++i)
+        if (decodeTileRecord(bytes.data() + i * TileRecordBytes, pictures[i]) != 0) {
+            error = path + ": record " + std::to_string(i) + " is not a 16 x 16 picture";
+            return 1;
+        }
+    return 0;
+}
+
+int writeTileFile(const std::string& path, const std::vector<TilePicture>& pictures,
+                  std::string& error) {
+    return writeWholeFile(path, encodeTileFile(pictures), error);
+}
+
+int readSheetFile(const std::string& path, std::vector<TilePicture>& pictures, std::string& error) {
+    std::vector<std::uint8_t> png;
+    if (readWholeFile(path, png, error) != 0) return 1;
+    IndexedImage sheet;
+    if (decodeEgaPng(png, sheet, error) != 0 || picturesFromSheet(sheet, pictures, error) != 0) {
+        error = path + ": " + error;
+        return 1;
+    }
+    return 0;
+}
+
+int writeSheetFile(const std::string& path, const std::vector<TilePicture>& pictures,
+                   std::string& error) {
+    std::vector<std::uint8_t> png;
+    if (encodeEgaPng(sheetFromPictures(pictures), png, error) != 0) return 1;
+    return writeWholeFile(path, png, error);
+}
