@@ -1,0 +1,5 @@
+#include "editor/startup.h"
+
+int main() {
+    return runEditor();
+}

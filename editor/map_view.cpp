@@ -1,0 +1,258 @@
+#include "editor/map_view.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "editor/hotkey_text.h"
+#include "editor/viewport.h"
+#include "level/level_files.h"
+#include "level/level_grid.h"
+#include "level/settings.h"
+#include "platform/graphics.h"
+#include "platform/mouse.h"
+
+namespace {
+
+constexpr int TileSide = 16;
+constexpr int TileRecordBytes = 134;
+constexpr int TileHeaderBytes = 4;
+
+// The pictures decoded once into one colour number per pixel, so a redraw
+// only copies rows. tileImageBuffer is read once at start-up, so decoding it
+// once costs nothing later.
+std::uint8_t decodedTiles[TileCount][TileSide][TileSide];
+const std::uint8_t* decodedFrom = nullptr;
+
+// What the status fields show. Wider than a cell code, so "nothing shown"
+// (-1) can never be mistaken for the code 0xFFFF.
+int shownCol = -1;
+int shownRow = -1;
+long shownCode = -1;
+
+// Dotted grid edges: the 16-bit pattern starts at each edge's first pixel.
+constexpr unsigned DotPattern = 0xCCCC;
+constexpr std::uint8_t GridColour = 8;
+
+// The close-dot fill, one row per screen row mod 8.
+constexpr std::uint8_t CloseDots[8] = {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00};
+
+void decodeTile(const std::uint8_t* record, std::uint8_t out[TileSide][TileSide]) {
+    const std::uint8_t* data = record + TileHeaderBytes;
+    for (int row = 0; row < TileSide; ++row) {
+        // Each row holds planes 3, 2, 1, 0 of 2 bytes each.
+        const std::uint8_t* planes = data + row * 8;
+        for (int col = 0; col < TileSide; ++col) {
+            int byte = col / 8;
+            int bit = 7 - col % 8;
+            int colour = 0;
+            for (int plane = 0; plane < 4; ++plane)
+                if (planes[(3 - plane) * 2 + byte] >> bit & 1) colour |= 1 << plane;
+            out[row][col] = static_cast<std::uint8_t>(colour);
+        }
+    }
+}
+
+// Fill style and colour of a zoomed-out block, by the raw code.
+struct BlockLook {
+    bool dotted;
+    std::uint8_t colour;
+};
+
+BlockLook blockLook(CellCode code) {
+    if (code <= 0x0020) return {false, 0};
+    if (code <= 0x0580) return {false, 8};
+    if (code <= 0x17E0) return {true, 8};
+    if (code == 0x1800) return {true, 15};
+    if (code <= 0x2FE0) return {false, 7};
+    if (code == 0x3032) return {false, 14};
+    return {false, 4};
+}
+
+// Screen pixels of a block or grid edge; cells inside the view always lie on
+// the screen, but clipping keeps a careless caller from writing outside.
+void putPixelClipped(int x, int y, std::uint8_t colour) {
+    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) framebuffer[y][x] = colour;
+}
+
+void drawBlock(int x, int y, CellCode code) {
+    BlockLook look = blockLook(code);
+    for (int dy = 0; dy < ZoomedCellSize; ++dy) {
+        int py = y + dy;
+        if (py < 0 || py >= ScreenHeight) continue;
+        std::uint8_t dots = CloseDots[py & 7];
+        for (int dx = 0; dx < ZoomedCellSize; ++dx) {
+            int px = x + dx;
+            if (px < 0 || px >= ScreenWidth) continue;
+            bool set = !look.dotted || (dots >> (7 - (px & 7)) & 1);
+            framebuffer[py][px] = set ? look.colour : 0;
+        }
+    }
+}
+
+void drawGridEdges(int x, int y, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (!(DotPattern >> (15 - (i & 15)) & 1)) continue;
+        putPixelClipped(x + i, y, GridColour);
+        putPixelClipped(x, y + i, GridColour);
+    }
+}
+
+void drawSunkenField(int left, int top, int right, int bottom, const char* text) {
+    setfillstyle(1, 0);
+    bar(left + 1, top + 1, right - 1, bottom - 1);
+    setcolor(8);
+    line(left, top, right, top);
+    line(left, top, left, bottom - 1);
+    setcolor(15);
+    line(right, top + 1, right, bottom);
+    line(left, bottom, right, bottom);
+    outtextxy(left + 2, top + 2, text);
+}
+
+} // namespace
+
+void prepareTileImages() {
+    if (!tileImageBuffer) return;
+    for (int i = 0; i < TileCount; ++i)
+        decodeTile(tileImageBuffer + i * TileRecordBytes, decodedTiles[i]);
+    decodedFrom = tileImageBuffer;
+}
+
+void drawTile(int x, int y, CellCode code) {
+    if (decodedFrom != tileImageBuffer) prepareTileImages();
+    if (!tileImageBuffer) return;
+    const std::uint8_t(*picture)[TileSide] = decodedTiles[tileIndexOf(code)];
+    if (x >= 0 && y >= 0 && x + TileSide <= ScreenWidth && y + TileSide <= ScreenHeight) {
+        for (int row = 0; row < TileSide; ++row)
+            std::memcpy(&framebuffer[y + row][x], picture[row], TileSide);
+        return;
+    }
+    for (int row = 0; row < TileSide; ++row)
+        for (int col = 0; col < TileSide; ++col)
+            putPixelClipped(x + col, y + row, picture[row][col]);
+}
+
+void drawMapRect(int firstCol, int firstRow, int lastCol, int lastRow) {
+    const int size = viewport.cellSize;
+    const bool grid = settings.EditGrid != 0;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int y = MapTop + r * size;
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const int x = c * size;
+            CellCode code = getCell(viewport.scrollCol + c, viewport.scrollRow + r);
+            if (viewport.zoomedOut)
+                drawBlock(x, y, code);
+            else
+                drawTile(x, y, code);
+            if (grid) drawGridEdges(x, y, size);
+        }
+    }
+    markFramebufferChanged();
+    if (viewport.zoomedOut) {
+        setfillstyle(1, 0);
+        bar(0, viewport.mapBottom + 1, ScreenWidth - 1, ScreenHeight - 1);
+    }
+}
+
+void drawFileNameField(const char* name) {
+    drawSunkenField(215, 2, 314, 12, name);
+}
+
+void forgetStatusFields() {
+    shownCol = -1;
+    shownRow = -1;
+    shownCode = -1;
+}
+
+void updateStatusFields() {
+    if (!settings.DisplayMousePos && !settings.DisplayOBID) return;
+    readMouse();
+    if (mouseState.mouseY < MapTop) return;
+    int col = mouseState.mouseX / viewport.cellSize + viewport.scrollCol;
+    int row = (mouseState.mouseY - MapTop) / viewport.cellSize + viewport.scrollRow;
+    CellCode code = getCell(col, row);
+    char text[16];
+    if (settings.DisplayMousePos && (col != shownCol || row != shownRow)) {
+        std::snprintf(text, sizeof text, "%03d,%03d", col, row);
+        drawSunkenField(324, 2, 383, 12, text);
+        shownCol = col;
+        shownRow = row;
+    }
+    if (settings.DisplayOBID && code != shownCode) {
+        std::snprintf(text, sizeof text, "%04X", code);
+        drawSunkenField(394, 2, 429, 12, text);
+        shownCode = code;
+    }
+}
+
+void drawTopBar() {
+    setfillstyle(1, 7);
+    bar(0, 0, 639, 15);
+    setcolor(8);
+    line(639, 0, 639, 14);
+    line(1, 14, 639, 14);
+    setcolor(15);
+    line(0, 0, 638, 0);
+    line(0, 0, 0, 14);
+    setcolor(0);
+    line(0, 15, 639, 15);
+    drawHotkeyText(10, 4, "~F~ile");
+    drawHotkeyText(55, 4, "~E~dit");
+    drawHotkeyText(100, 4, "~V~iew");
+    drawHotkeyText(145, 4, "~S~pecial");
+    drawFileNameField(levelName[currentScreen]);
+    forgetStatusFields();
+    updateStatusFields();
+}
+
+void redrawView(int kind) {
+    if (kind == RedrawNone) return;
+    mouseHide();
+    switch (kind) {
+    case RedrawAll:
+        drawTopBar();
+        drawMapRect(0, 0, viewport.visibleCols - 1, viewport.visibleRows - 1);
+        break;
+    case RedrawMap:
+        drawMapRect(0, 0, viewport.visibleCols - 1, viewport.visibleRows - 1);
+        break;
+    case RedrawPointerCell:
+        drawMapRect(mouseState.cellCol, mouseState.cellRow, mouseState.cellCol, mouseState.cellRow);
+        break;
+    default:
+        break;
+    }
+    mouseShow();
+}
+
+int toggleZoom() {
+    if (!viewport.zoomedOut) {
+        viewport.zoomedOut = 1;
+        viewport.cellSize = ZoomedCellSize;
+        viewport.mapBottom = ZoomedMapBottom;
+        viewport.visibleCols = ZoomedVisibleCols;
+        viewport.visibleRows = ZoomedVisibleRows;
+        viewport.scrollRow = 0;
+        viewport.scrollCol = 0;
+    } else {
+        viewport.visibleCols = NormalVisibleCols;
+        viewport.visibleRows = NormalVisibleRows;
+        readMouse();
+        if (mouseInRect(0, MapTop, ScreenWidth - 1, ZoomedMapBottom)) {
+            // Bring the cell under the pointer to the middle of the normal view.
+            int col = mouseState.mouseX / ZoomedCellSize - NormalVisibleCols / 2;
+            int row = (mouseState.mouseY - MapTop) / ZoomedCellSize - NormalVisibleRows / 2;
+            if (col > LevelCols - NormalVisibleCols) col = LevelCols - NormalVisibleCols;
+            if (col < 0) col = 0;
+            if (row > LevelRows - NormalVisibleRows) row = LevelRows - NormalVisibleRows;
+            if (row < 0) row = 0;
+            viewport.scrollCol = static_cast<std::int16_t>(col);
+            viewport.scrollRow = static_cast<std::int16_t>(row);
+        }
+        viewport.zoomedOut = 0;
+        viewport.cellSize = NormalCellSize;
+        viewport.mapBottom = NormalMapBottom;
+    }
+    setMouseRange(0, 0, ScreenWidth - 1, viewport.mapBottom);
+    return 1;
+}

@@ -1,0 +1,196 @@
+// Start-up and shut-down: the failure lines, the tile file search, the first
+// levels and the goodbye.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "editor/startup.h"
+#include "editor/tests/editor_fixture.h"
+#include "editor/viewport.h"
+#include "level/level_files.h"
+#include "level/level_grid.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/random.h"
+
+namespace {
+
+using StartupTest = EditorBareTest;
+
+std::string runStartup(int& result) {
+    testing::internal::CaptureStdout();
+    result = initEditor();
+    return testing::internal::GetCapturedStdout();
+}
+
+std::string shutDown() {
+    testing::internal::CaptureStdout();
+    shutDownEditor();
+    return testing::internal::GetCapturedStdout();
+}
+
+Bytes levelWith(CellCode code) {
+    Bytes bytes(23040, 0);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        bytes[i] = code & 0xFF;
+        bytes[i + 1] = code >> 8;
+    }
+    return bytes;
+}
+
+TEST_F(StartupTest, EachFailurePrintsItsOneLineAndNothingMore) {
+    struct Case {
+        const char* line;
+        void (*arrange)();
+        bool blocksObtained;
+    };
+    const Case cases[] = {
+        {"No mouse.", [] { headlessSetVideoAvailable(false); }, false},
+        {"Insufficient memory.", [] { allocationBlocksAllowed = 3; }, true},
+        {"Cannot open ORVANDEL.DAT", [] { std::remove("orvandel.dat"); }, true},
+        {"Error reading ORVANDEL.DAT", [] { writeFile("orvandel.dat", makeTileFile(63649)); },
+         true},
+        {"Graphics error.", [] { headlessSetDisplayOpenFails(true); }, true},
+    };
+    for (const Case& c : cases) {
+        headlessReset();
+        allocationBlocksAllowed = -1;
+        writeFile("orvandel.dat", makeTileFile());
+        c.arrange();
+        int result = 0;
+        std::string output = runStartup(result);
+        EXPECT_EQ(result, 1) << c.line;
+        EXPECT_EQ(output, std::string(c.line) + "\n");
+        EXPECT_EQ(workLevel != nullptr, c.blocksObtained) << c.line;
+        EXPECT_EQ(editorStarted, 0);
+        EXPECT_EQ(shutDown(), "") << c.line;
+        EXPECT_EQ(workLevel, nullptr);
+        EXPECT_FALSE(headlessDisplayOpen());
+    }
+}
+
+TEST_F(StartupTest, TileFileIsFoundInAnyCaseHereOrElseInTheDataDirectory) {
+    struct Case {
+        const char* here;      // name in the current directory, or null
+        const char* installed; // name in the data directory, or null
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"ORVANDEL.DAT", nullptr, 63650},
+        {"orvandel.dat", nullptr, 70000}, // longer files are fine
+        {nullptr, "orvandel.dat", 63650},
+    };
+    std::filesystem::create_directory("share");
+    setDataDirectory(dir_.path() + "/share");
+    for (const Case& c : cases) {
+        std::remove("orvandel.dat");
+        std::remove("ORVANDEL.DAT");
+        std::remove("share/orvandel.dat");
+        if (c.here) writeFile(c.here, makeTileFile(c.bytes));
+        if (c.installed) writeFile(std::string("share/") + c.installed, makeTileFile(c.bytes));
+        int result = 1;
+        std::string output = runStartup(result);
+        EXPECT_EQ(result, 0) << output;
+        EXPECT_EQ(output, "");
+        EXPECT_EQ(std::memcmp(tileImageBuffer, makeTileFile().data(), TileImageBytes), 0);
+        shutDown();
+    }
+}
+
+TEST_F(StartupTest, DataDirectoryLiesBesideTheProgram) {
+    setDataDirectory("");
+    std::string dir = dataDirectory();
+    EXPECT_NE(dir.find("/../share/orvandel/"), std::string::npos) << dir;
+}
+
+TEST_F(StartupTest, StartPutsTheScreenInItsFirstState) {
+    headlessSetDateTime({2026, 1, 1, 12, 0, 0}, 0x12345678);
+    int result = 1;
+    runStartup(result);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(graphicsStatus, 0);
+    EXPECT_EQ(editorStarted, 1);
+    EXPECT_TRUE(headlessDisplayOpen());
+    EXPECT_EQ(activeGrid, workLevel);
+    EXPECT_EQ(viewport.cellSize, 16);
+    // The generator is seeded with the low 16 bits of the seconds.
+    int drawn = nextRandom();
+    seedRandom(0x5678);
+    EXPECT_EQ(drawn, nextRandom());
+    EXPECT_EQ(shutDown(), "Thank you for using Orvandel 2.0!\n\n");
+    EXPECT_FALSE(headlessDisplayOpen());
+}
+
+TEST_F(StartupTest, SeedComesFromTheEnvironmentWhenSet) {
+    setenv("ORVANDEL_SEED", "4242", 1);
+    int result = 1;
+    runStartup(result);
+    unsetenv("ORVANDEL_SEED");
+    ASSERT_EQ(result, 0);
+    int drawn = nextRandom();
+    seedRandom(4242);
+    EXPECT_EQ(drawn, nextRandom());
+}
+
+TEST_F(StartupTest, StartLevelsAreFoundLoadedAndNamed) {
+    struct Case {
+        const char* what;
+        const char* config;
+        const char* gameFile;  // created under game/, or null
+        const char* levelFile; // created under levels/, or null
+        const char* library;   // created here, or null
+        const char* name;
+        CellCode work, lib;
+    };
+    const Case cases[] = {
+        {"found and loaded from the level directory", "VornPath=game\nLevelPath=levels\n",
+         "kormath1.kz3", "KORMATH1.KZ3", "LIBRARY.OV", "KORMATH1.KZ3", 0x1234, 0x0042},
+        {"found but missing in the level directory", "VornPath=game\nLevelPath=levels\n",
+         "KORMATH1.KZ5", nullptr, nullptr, "KORMATH1.KZ5", 0, 0},
+        {"nothing found", "VornPath=game\n", "KORMATH2.KZ1", nullptr, "library.ov", "UNNAMED", 0,
+         0x0042},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all("game");
+        std::filesystem::remove_all("levels");
+        std::remove("LIBRARY.OV");
+        std::remove("library.ov");
+        std::filesystem::create_directory("game");
+        std::filesystem::create_directory("levels");
+        writeText("orvandel.cfg", c.config);
+        if (c.gameFile) writeFile(std::string("game/") + c.gameFile, levelWith(0x0777));
+        if (c.levelFile) writeFile(std::string("levels/") + c.levelFile, levelWith(c.work));
+        if (c.library) writeFile(c.library, levelWith(c.lib));
+        headlessReset();
+        int result = 1;
+        runStartup(result);
+        ASSERT_EQ(result, 0) << c.what;
+        headlessPushKey(-45); // Alt+X ends the loop at once
+        loadStartLevels();
+        EXPECT_STREQ(levelName[0], c.name) << c.what;
+        EXPECT_STREQ(levelName[1], "LIBRARY.OV") << c.what;
+        EXPECT_EQ(workLevel->cells[5000], c.work) << c.what;
+        EXPECT_EQ(libraryLevel->cells[5000], c.lib) << c.what;
+        EXPECT_EQ(activeGrid, workLevel);
+        EXPECT_EQ(currentScreen, 0);
+        // Nothing was said or beeped for a missing file.
+        EXPECT_TRUE(headlessTones().empty()) << c.what;
+        EXPECT_TRUE(boxShowsText(216, 3, 313, 11, 217, 4, c.name, 15, 0)) << c.what;
+        EXPECT_EQ(shutDown(), "Thank you for using Orvandel 2.0!\n\n");
+    }
+}
+
+TEST_F(StartupTest, WholeProgramEndsWithZeroAfterFailureAndAfterQuit) {
+    headlessSetVideoAvailable(false);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No mouse.\n");
+
+    headlessReset();
+    headlessPushKey(-45);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Thank you for using Orvandel 2.0!\n\n");
+}
+
+} // namespace
