@@ -1,1 +1,79 @@
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+// Sets ORVANDEL_PRINTER for one test and puts the old value back.
+class PrinterSetting {
+  public:
+    explicit PrinterSetting(const std::string& value) {
+        if (const char* old = std::getenv("ORVANDEL_PRINTER")) saved_ = old, hadOld_ = true;
+        setenv("ORVANDEL_PRINTER", value.c_str(), 1);
+    }
+    ~PrinterSetting() {
+        printerClose();
+        if (hadOld_)
+            setenv("ORVANDEL_PRINTER", saved_.c_str(), 1);
+        else
+            unsetenv("ORVANDEL_PRINTER");
+    }
+
+  private:
+    std::string saved_;
+    bool hadOld_ = false;
+};
+
+std::string text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(PrinterDevice, AFileIsMadeAndAppendedTo) {
+    ScratchDir dir;
+    PrinterSetting setting(dir.path() + "/out.prn");
+    ASSERT_EQ(printerOpen(), 0);
+    EXPECT_EQ(printerSend("\x0c\r\n", 3), 0);
+    printerClose();
+    ASSERT_EQ(printerOpen(), 0);
+    EXPECT_EQ(printerSend("abc", 3), 0);
+    printerClose();
+    EXPECT_EQ(text(readFile("out.prn")), "\x0c\r\nabc");
+}
+
+TEST(PrinterDevice, NotReadyWhenThePathCannotBeOpened) {
+    ScratchDir dir;
+    PrinterSetting setting(dir.path() + "/no/such/dir/out.prn");
+    EXPECT_EQ(printerOpen(), 1);
+    EXPECT_EQ(printerSend("x", 1), 1);
+    EXPECT_TRUE(listDir(dir.path()).empty());
+}
+
+TEST(PrinterDevice, ACommandTakesTheBytesOnItsInput) {
+    ScratchDir dir;
+    PrinterSetting setting("|cat > '" + dir.path() + "/piped.prn'");
+    ASSERT_EQ(printerOpen(), 0);
+    const std::string line(128, '#');
+    for (int i = 0; i < 90; ++i) {
+        ASSERT_EQ(printerSend(line.data(), line.size()), 0);
+        ASSERT_EQ(printerSend("\r\n", 2), 0);
+    }
+    printerClose(); // waits for the command
+    EXPECT_EQ(readFile("piped.prn").size(), 90u * 130u);
+}
+
+TEST(PrinterDevice, ACommandThatEndsEarlyDoesNotEndTheProgram) {
+    PrinterSetting setting("|exit 0");
+    ASSERT_EQ(printerOpen(), 0);
+    const std::vector<char> block(1 << 16, 'x');
+    int failures = 0;
+    for (int i = 0; i < 16; ++i) failures += printerSend(block.data(), block.size());
+    printerClose();
+    EXPECT_GT(failures, 0);
+}
+
+} // namespace
