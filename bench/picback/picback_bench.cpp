@@ -3,11 +3,13 @@
 // time. The in-process conversion is measured too, to see what the process
 // start costs on its own.
 //
-//     build/bench/picback_bench --benchmark_min_time=2s
+//     build/bench/picback_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 #include "picback/backdrop.h"
 #include "picback/pcx_loader.h"
@@ -53,23 +55,39 @@ struct BenchDir {
     BenchDir() { writeFile("screen.pcx", makeScreenPcx()); }
 };
 
-void BM_PicbackProcess(benchmark::State& state) {
-    BenchDir dir;
+// Output either beside the input on the scratch disk, or in a memory file
+// system, where flushing the file to disk costs nothing; the difference
+// between the two is the price of writing the backdrop durably.
+std::string outputDir(benchmark::State& state, const char* dir) {
+    if (*dir && !fileExists(dir)) state.SkipWithError("no such directory");
+    return *dir ? std::string(dir) + "/orvandel-bench-" + std::to_string(::getpid()) + "-" : "";
+}
+
+void BM_PicbackProcess(benchmark::State& state, const char* dir) {
+    BenchDir bench;
+    std::string out = outputDir(state, dir) + "SCREEN.KZ1";
     for (auto _ : state) {
-        RunResult run = runProgram({PICBACK_PROGRAM, "screen.pcx", "SCREEN.KZ1"});
+        RunResult run = runProgram({PICBACK_PROGRAM, "screen.pcx", out});
         if (run.status != 0 || !run.output.empty()) state.SkipWithError("picback failed");
     }
+    std::remove(out.c_str());
 }
-BENCHMARK(BM_PicbackProcess)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PicbackProcess, disk, "")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PicbackProcess, tmpfs, "/dev/shm")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
-void BM_CopyProcess(benchmark::State& state) {
-    BenchDir dir;
+void BM_CopyProcess(benchmark::State& state, const char* dir) {
+    BenchDir bench;
+    std::string out = outputDir(state, dir) + "copy.pcx";
     for (auto _ : state) {
-        RunResult run = runProgram({"/bin/cp", "screen.pcx", "copy.pcx"});
+        RunResult run = runProgram({"/bin/cp", "screen.pcx", out});
         if (run.status != 0) state.SkipWithError("cp failed");
     }
+    std::remove(out.c_str());
 }
-BENCHMARK(BM_CopyProcess)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CopyProcess, disk, "")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CopyProcess, tmpfs, "/dev/shm")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ConvertInProcess(benchmark::State& state) {
     BenchDir dir;
