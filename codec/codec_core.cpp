@@ -1,6 +1,8 @@
 #include "codec/codec_core.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -14,6 +16,12 @@ std::uint64_t alternating(Byte a, Byte b) {
     return word;
 }
 
+std::uint64_t load8(const Byte* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
 // Level data are mostly runs of one 16-bit code, so most groups repeat the
 // two bytes before them. When the table already predicts both bytes of such
 // a pair, the whole group is predicted and leaves the context as it was: one
@@ -21,6 +29,55 @@ std::uint64_t alternating(Byte a, Byte b) {
 bool pairPredicted(const Byte* table, Byte p1, Byte p2) {
     return table[contextIndex(p1, p2)] == p2 && table[contextIndex(p2, p1)] == p1;
 }
+
+// Decoding state for whole groups, handed to the decoder of one flag value.
+struct GroupCursor {
+    Byte* table;
+    const Byte* in; // the group's first literal
+    Byte* out;
+    unsigned p1;
+    unsigned p2;
+};
+
+template <unsigned Flag, int Position>
+inline void decodeStep(Byte* table, const Byte*& in, Byte* out, unsigned& p1, unsigned& p2) {
+    Byte& entry = table[contextIndex(p1, p2)];
+    unsigned b;
+    if constexpr (((Flag >> (7 - Position)) & 1) != 0) {
+        b = entry;
+    } else {
+        b = *in++;
+        entry = static_cast<Byte>(b);
+    }
+    out[Position] = static_cast<Byte>(b);
+    p2 = p1;
+    p1 = b;
+}
+
+// One straight run of code per flag value: a literal then never waits for a
+// table look-up, and the only jump to guess is the one into the group.
+template <unsigned Flag> void decodeGroup(GroupCursor& c) {
+    unsigned p1 = c.p1, p2 = c.p2;
+    const Byte* in = c.in;
+    [&]<int... Position>(std::integer_sequence<int, Position...>) {
+        (decodeStep<Flag, Position>(c.table, in, c.out, p1, p2), ...);
+    }
+    (std::make_integer_sequence<int, 8>{});
+    c.p1 = p1;
+    c.p2 = p2;
+    c.in = in;
+    c.out += 8;
+}
+
+using GroupDecoder = void (*)(GroupCursor&);
+
+template <std::size_t... Flag>
+constexpr std::array<GroupDecoder, 256> makeGroupDecoders(std::index_sequence<Flag...>) {
+    return {&decodeGroup<Flag>...};
+}
+
+constexpr std::array<GroupDecoder, 256> groupDecoders =
+    makeGroupDecoders(std::make_index_sequence<256>{});
 
 void flushGroup(EncoderState& s, Byte* out, std::size_t& o) {
     out[o++] = s.flag;
@@ -60,18 +117,21 @@ std::size_t encodeBlock(EncoderState& s, const Byte* in, std::size_t size, Byte*
 
     Byte* table = s.predictionTable;
     unsigned p1 = s.p1, p2 = s.p2;
-    for (; size - i >= 8; i += 8) {
-        const Byte* group = in + i;
-        std::uint64_t word;
-        std::memcpy(&word, group, 8);
-        if (word == alternating(static_cast<Byte>(p2), static_cast<Byte>(p1)) &&
-            pairPredicted(table, static_cast<Byte>(p1), static_cast<Byte>(p2))) {
-            out[o++] = 0xFF;
-            continue;
+    while (size - i >= 8) {
+        // A run of groups that repeat the last two bytes, as long as the table
+        // predicts that pair; neither the table nor the context change in it.
+        if (pairPredicted(table, static_cast<Byte>(p1), static_cast<Byte>(p2))) {
+            const std::uint64_t pattern = alternating(static_cast<Byte>(p2), static_cast<Byte>(p1));
+            while (size - i >= 8 && load8(in + i) == pattern) {
+                out[o++] = 0xFF;
+                i += 8;
+            }
+            if (size - i < 8) break;
         }
         // Branch-free: storing a byte over an entry that already holds it
         // changes nothing, and a literal slot that is not taken is written
         // over by the next one.
+        const Byte* group = in + i;
         std::size_t flagAt = o++;
         unsigned flag = 0;
         for (int j = 0; j < 8; ++j) {
@@ -86,6 +146,7 @@ std::size_t encodeBlock(EncoderState& s, const Byte* in, std::size_t size, Byte*
             p1 = b;
         }
         out[flagAt] = static_cast<Byte>(flag);
+        i += 8;
     }
     s.p1 = static_cast<Byte>(p1);
     s.p2 = static_cast<Byte>(p2);
@@ -133,30 +194,28 @@ std::size_t decodeBlock(DecoderState& s, const Byte*& in, const Byte* inEnd, Byt
         }
 
         // Whole groups while a flag byte and all its literals are surely there.
-        unsigned p1 = s.p1, p2 = s.p2;
-        while (inEnd - in >= 9 && room - o >= 8) {
-            unsigned flag = *in++;
+        GroupCursor cursor{table, in, out + o, s.p1, s.p2};
+        while (inEnd - cursor.in >= 9 && room - o >= 8) {
+            unsigned flag = *cursor.in;
             if (flag == 0xFF &&
-                pairPredicted(table, static_cast<Byte>(p1), static_cast<Byte>(p2))) {
-                std::uint64_t word = alternating(static_cast<Byte>(p2), static_cast<Byte>(p1));
-                std::memcpy(out + o, &word, 8);
-                o += 8;
+                pairPredicted(table, static_cast<Byte>(cursor.p1), static_cast<Byte>(cursor.p2))) {
+                const std::uint64_t pattern =
+                    alternating(static_cast<Byte>(cursor.p2), static_cast<Byte>(cursor.p1));
+                do {
+                    std::memcpy(out + o, &pattern, 8);
+                    o += 8;
+                    ++cursor.in;
+                } while (cursor.in != inEnd && *cursor.in == 0xFF && room - o >= 8);
+                cursor.out = out + o;
                 continue;
             }
-            for (int j = 0; j < 8; ++j) {
-                Byte& entry = table[contextIndex(p1, p2)];
-                unsigned predicted = (flag >> (7 - j)) & 1;
-                unsigned b = predicted ? entry : *in;
-                in += predicted ^ 1;
-                entry = static_cast<Byte>(b);
-                out[o + j] = static_cast<Byte>(b);
-                p2 = p1;
-                p1 = b;
-            }
+            ++cursor.in;
+            groupDecoders[flag](cursor);
             o += 8;
         }
-        s.p1 = static_cast<Byte>(p1);
-        s.p2 = static_cast<Byte>(p2);
+        in = cursor.in;
+        s.p1 = static_cast<Byte>(cursor.p1);
+        s.p2 = static_cast<Byte>(cursor.p2);
 
         if (in == inEnd || o == room) return o;
         s.flag = *in++;

@@ -39,9 +39,13 @@ ReplacementFile pendingOutput;
 // The temporary file shows that the directory takes new files; the final
 // name must also be one the system accepts, and an existing file there must
 // be one the user may write, as if it were opened for writing directly.
-bool outputNameUsable(const ReplacementFile& output) {
+bool outputNameUsable(ReplacementFile& output) {
     struct stat st;
-    if (::stat(output.targetPath.c_str(), &st) != 0) return errno == ENOENT;
+    if (::stat(output.targetPath.c_str(), &st) != 0) {
+        // Nothing older to protect from a crash: no need to wait for the disk.
+        output.syncToDisk = false;
+        return errno == ENOENT;
+    }
     return ::access(output.targetPath.c_str(), W_OK) == 0;
 }
 

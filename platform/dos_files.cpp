@@ -173,7 +173,7 @@ int commitReplacement(ReplacementFile& out) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ok && ::fchmod(fd, mode) == 0 && (!out.syncToDisk || ::fsync(fd) == 0);
     ok = std::fclose(out.file) == 0 && ok;
     out.file = nullptr;
     ok = ok && std::rename(out.tempPath.c_str(), out.targetPath.c_str()) == 0;

@@ -41,6 +41,10 @@ struct ReplacementFile {
     std::FILE* file = nullptr;  // write here between begin and commit
     std::string tempPath;
     std::string targetPath;
+    // Set after beginReplacement: whether commit forces the bytes to disk
+    // before the rename. A caller that writes a new file, with no older one
+    // that a crash could leave damaged, may clear it to save the wait.
+    bool syncToDisk = true;
 };
 
 // Creates the temporary file. Returns 0, or 1 when it cannot be created (no

@@ -1,0 +1,286 @@
+// Codec speed against zstd -1 on level-like data, in memory and through
+// streams, then the programs' whole-process time against cat and their peak
+// memory on a 64 MiB file. Ends with the ratios that matter:
+//   encode >= 1.5 x zstd -1 compression, decode >= 0.6 x zstd -1
+//   decompression, streams >= 0.75 x memory, process time <= 1.5 x cat,
+//   peak RSS < 4 MB on 64 MiB.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zstd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codec/codec_core.h"
+#include "codec/level_codec.h"
+#include "codec/tests/level_like_data.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// 64 different levels, about 1.4 MiB: bigger than the caches that would
+// flatter both sides, small enough to make quickly.
+const Bytes& levels() {
+    static const Bytes data = levelLikeData(2024, 64);
+    return data;
+}
+
+Bytes encodeAll(const Bytes& data) {
+    auto state = std::make_unique<EncoderState>();
+    startEncoding(*state);
+    Bytes out(encodedRoom(data.size()));
+    std::size_t size = encodeBlock(*state, data.data(), data.size(), out.data());
+    size += finishEncoding(*state, out.data() + size);
+    out.resize(size);
+    return out;
+}
+
+void BM_Encode(benchmark::State& st) {
+    const Bytes& data = levels();
+    auto state = std::make_unique<EncoderState>();
+    Bytes out(encodedRoom(data.size()));
+    std::size_t size = 0;
+    for (auto _ : st) {
+        startEncoding(*state);
+        size = encodeBlock(*state, data.data(), data.size(), out.data());
+        size += finishEncoding(*state, out.data() + size);
+        benchmark::DoNotOptimize(out.data());
+    }
+    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * data.size()));
+    st.counters["ratio"] = static_cast<double>(data.size()) / static_cast<double>(size);
+}
+
+void BM_Decode(benchmark::State& st) {
+    const Bytes& data = levels();
+    Bytes coded = encodeAll(data);
+    auto state = std::make_unique<DecoderState>();
+    Bytes out(data.size());
+    for (auto _ : st) {
+        startDecoding(*state);
+        const std::uint8_t* next = coded.data();
+        std::size_t made =
+            decodeBlock(*state, next, coded.data() + coded.size(), out.data(), out.size());
+        benchmark::DoNotOptimize(out.data());
+        if (made != data.size()) st.SkipWithError("decoded size differs");
+    }
+    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * data.size()));
+}
+
+std::FILE* memoryStream(const Bytes& bytes) {
+    return fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb");
+}
+
+void BM_EncodeStream(benchmark::State& st) {
+    const Bytes& data = levels();
+    std::FILE* in = memoryStream(data);
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    for (auto _ : st) {
+        std::rewind(in);
+        encodeLevel(in, out);
+    }
+    std::fclose(in);
+    std::fclose(out);
+    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * data.size()));
+}
+
+void BM_DecodeStream(benchmark::State& st) {
+    const Bytes& data = levels();
+    Bytes coded = encodeAll(data);
+    std::FILE* in = memoryStream(coded);
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    for (auto _ : st) {
+        std::rewind(in);
+        decodeLevel(in, out);
+    }
+    std::fclose(in);
+    std::fclose(out);
+    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * data.size()));
+}
+
+void BM_ZstdCompress(benchmark::State& st) {
+    const Bytes& data = levels();
+    Bytes out(ZSTD_compressBound(data.size()));
+    ZSTD_CCtx* context = ZSTD_createCCtx();
+    std::size_t size = 0;
+    for (auto _ : st) {
+        size = ZSTD_compressCCtx(context, out.data(), out.size(), data.data(), data.size(), 1);
+        benchmark::DoNotOptimize(out.data());
+    }
+    ZSTD_freeCCtx(context);
+    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * data.size()));
+    st.counters["ratio"] = static_cast<double>(data.size()) / static_cast<double>(size);
+}
+
+void BM_ZstdDecompress(benchmark::State& st) {
+    const Bytes& data = levels();
+    Bytes coded(ZSTD_compressBound(data.size()));
+    coded.resize(ZSTD_compress(coded.data(), coded.size(), data.data(), data.size(), 1));
+    Bytes out(data.size());
+    ZSTD_DCtx* context = ZSTD_createDCtx();
+    for (auto _ : st) {
+        std::size_t made =
+            ZSTD_decompressDCtx(context, out.data(), out.size(), coded.data(), coded.size());
+        benchmark::DoNotOptimize(out.data());
+        if (made != data.size()) st.SkipWithError("zstd size differs");
+    }
+    ZSTD_freeDCtx(context);
+    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * data.size()));
+}
+
+// A scratch directory holding one level, its encoded form and a 64 MiB file.
+struct Workspace {
+    std::string dir;
+    Workspace() {
+        char pattern[] = "/tmp/orvandel-codec-bench-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        Bytes level = levelLikeData(77);
+        write("level.kz1", level);
+        Bytes coded(encodedSignature, encodedSignature + EncodedSignatureBytes);
+        Bytes body = encodeAll(level);
+        coded.insert(coded.end(), body.begin(), body.end());
+        write("level.pak", coded);
+        // Big file: the 64 levels over and over.
+        std::FILE* big = std::fopen((dir + "/big.raw").c_str(), "wb");
+        for (std::size_t written = 0; written < 64u << 20; written += levels().size())
+            std::fwrite(levels().data(), 1, levels().size(), big);
+        std::fclose(big);
+    }
+    ~Workspace() {
+        for (const char* name : {"level.kz1", "level.pak", "out", "big.raw", "big.pak", "big.out"})
+            ::unlink((dir + "/" + name).c_str());
+        ::rmdir(dir.c_str());
+    }
+    void write(const char* name, const Bytes& bytes) {
+        std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+};
+
+Workspace& workspace() {
+    static Workspace w;
+    return w;
+}
+
+// Runs a program in the workspace; with stdoutName, standard output goes to
+// that file. Returns the child's peak resident size in KiB.
+long runChild(std::vector<std::string> argv, const char* stdoutName = nullptr) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(workspace().dir.c_str()) != 0) ::_exit(126);
+        int fd = ::open(stdoutName ? stdoutName : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        std::vector<char*> args;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_ProcessLvlpack(benchmark::State& st) {
+    workspace();
+    for (auto _ : st) runChild({LVLPACK_PATH, "level.kz1", "out"});
+}
+
+void BM_ProcessLvlunpak(benchmark::State& st) {
+    workspace();
+    for (auto _ : st) runChild({LVLUNPAK_PATH, "level.pak", "out"});
+}
+
+void BM_ProcessCat(benchmark::State& st) {
+    workspace();
+    for (auto _ : st) runChild({"/bin/cat", "level.kz1"}, "out");
+}
+
+void BM_PeakRss64MiB(benchmark::State& st) {
+    workspace();
+    long packKiB = 0, unpakKiB = 0;
+    for (auto _ : st) {
+        packKiB = runChild({LVLPACK_PATH, "big.raw", "big.pak"});
+        unpakKiB = runChild({LVLUNPAK_PATH, "big.pak", "big.out"});
+    }
+    st.counters["lvlpack_KiB"] = static_cast<double>(packKiB);
+    st.counters["lvlunpak_KiB"] = static_cast<double>(unpakKiB);
+}
+
+BENCHMARK(BM_Encode);
+BENCHMARK(BM_Decode);
+BENCHMARK(BM_EncodeStream);
+BENCHMARK(BM_DecodeStream);
+BENCHMARK(BM_ZstdCompress);
+BENCHMARK(BM_ZstdDecompress);
+BENCHMARK(BM_ProcessLvlpack)->UseRealTime();
+BENCHMARK(BM_ProcessLvlunpak)->UseRealTime();
+BENCHMARK(BM_ProcessCat)->UseRealTime();
+BENCHMARK(BM_PeakRss64MiB)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Keeps every run's figures so the goals can be stated as ratios of one run.
+class RecordingReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, Run> runs;
+    void ReportRuns(const std::vector<Run>& report) override {
+        for (const Run& run : report) runs[run.benchmark_name()] = run;
+        ConsoleReporter::ReportRuns(report);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto rate = [&](const char* name) {
+        auto it = reporter.runs.find(name);
+        return it == reporter.runs.end() ? 0.0 : it->second.counters["bytes_per_second"].value;
+    };
+    auto seconds = [&](const char* name) {
+        auto it = reporter.runs.find(name);
+        return it == reporter.runs.end() ? 0.0 : it->second.GetAdjustedRealTime();
+    };
+    auto line = [](const char* what, double value, const char* goal, bool met) {
+        std::printf("%-36s %8.2f   goal %-8s %s\n", what, value, goal, met ? "met" : "MISSED");
+    };
+    std::printf("\nRatios of this run\n");
+    if (rate("BM_ZstdCompress") > 0) {
+        double encode = rate("BM_Encode") / rate("BM_ZstdCompress");
+        double decode = rate("BM_Decode") / rate("BM_ZstdDecompress");
+        line("encode / zstd -1 compress", encode, ">= 1.5", encode >= 1.5);
+        line("decode / zstd -1 decompress", decode, ">= 0.6", decode >= 0.6);
+    }
+    if (rate("BM_EncodeStream") > 0) {
+        double encode = rate("BM_EncodeStream") / rate("BM_Encode");
+        double decode = rate("BM_DecodeStream") / rate("BM_Decode");
+        line("stream / memory, encode", encode, ">= 0.75", encode >= 0.75);
+        line("stream / memory, decode", decode, ">= 0.75", decode >= 0.75);
+    }
+    if (seconds("BM_ProcessCat/real_time") > 0) {
+        double pack = seconds("BM_ProcessLvlpack/real_time") / seconds("BM_ProcessCat/real_time");
+        double unpak = seconds("BM_ProcessLvlunpak/real_time") / seconds("BM_ProcessCat/real_time");
+        line("lvlpack process / cat", pack, "<= 1.5", pack <= 1.5);
+        line("lvlunpak process / cat", unpak, "<= 1.5", unpak <= 1.5);
+    }
+    auto big = reporter.runs.find("BM_PeakRss64MiB/iterations:1/real_time");
+    if (big != reporter.runs.end()) {
+        double pack = big->second.counters["lvlpack_KiB"].value / 1024.0;
+        double unpak = big->second.counters["lvlunpak_KiB"].value / 1024.0;
+        line("lvlpack peak RSS on 64 MiB (MB)", pack, "< 4", pack < 4);
+        line("lvlunpak peak RSS on 64 MiB (MB)", unpak, "< 4", unpak < 4);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
