@@ -9,6 +9,20 @@ constexpr int MaxMenuEntries = 12;
 // case; 0 when the entry has no '~' or nothing follows it.
 char menuHotkey(const char* entry);
 
+// Where a menu goes: how many entries it shows and the box's far corner.
+struct MenuLayout {
+    int count;  // entries shown: up to 12, ending at the first one with no visible character
+    int right;  // x + 9 x longest entry + 10
+    int bottom; // y + 10 x count + 10
+};
+
+// The layout of a menu at (x, y) with these entries (at most count of them).
+MenuLayout menuLayout(int x, int y, const char* const* entries, int count);
+
+// Draws the menu's raised box and its entries, one per 10 pixel rows. Does
+// not hide the pointer or save what was under the box.
+void drawMenu(int x, int y, const char* const* entries, const MenuLayout& layout);
+
 // Shows a menu with its top-left corner at (x, y) and waits for a choice.
 // Takes at most count entries (and at most 12), stopping at the first one
 // with no visible character. Returns the chosen entry's number from 1, or 0

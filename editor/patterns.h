@@ -26,6 +26,15 @@ void capturePattern(int x1, int y1, int x2, int y2);
 // level cell (x, y); cells beyond the grid are dropped, nothing wraps.
 void stampPattern(int x, int y);
 
+// The selection frame in screen pixels, around whole cells.
+struct FrameRect {
+    int left, top, right, bottom;
+};
+
+// The frame around the level cells between two opposite corners (any order)
+// in the current view; it may reach outside the map area.
+FrameRect selectionFrame(int x1, int y1, int x2, int y2);
+
 // Shows the selection frame around the cells between two opposite corners
 // for 5 ms and erases it again (white dotted XOR lines, 3 pixels thick in the
 // normal view, 1 zoomed out), so the screen is left as it was. The main loop
