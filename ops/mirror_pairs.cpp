@@ -1,0 +1,58 @@
+#include "ops/mirror_pairs.h"
+
+namespace {
+
+constexpr bool TwoWay = false;
+constexpr bool OneWay = true;
+
+constexpr MirrorPair backgroundPairs[] = {
+    {0x0700, 0x0740, TwoWay}, {0x0800, 0x0820, TwoWay}, {0x0840, 0x0860, TwoWay},
+    {0x08A0, 0x0880, TwoWay}, {0x0940, 0x0960, TwoWay}, {0x0CA0, 0x1160, TwoWay},
+    {0x0B00, 0x0B20, TwoWay}, {0x0C20, 0x0D00, TwoWay}, {0x0DA0, 0x0D80, TwoWay},
+    {0x0E80, 0x0EC0, TwoWay}, {0x0F80, 0x0FA0, TwoWay}, {0x0F00, 0x0F40, TwoWay},
+    {0x0FC0, 0x0FE0, TwoWay}, {0x0F60, 0x1020, TwoWay}, {0x1080, 0x10E0, TwoWay},
+    {0x10C0, 0x10A0, TwoWay}, {0x1040, 0x1100, TwoWay}, {0x1120, 0x1140, TwoWay},
+    {0x1200, 0x1220, TwoWay}, {0x13C0, 0x1380, TwoWay}, {0x1300, 0x1340, TwoWay},
+    {0x1320, 0x1360, TwoWay}, {0x1420, 0x1480, TwoWay}, {0x1400, 0x13E0, TwoWay},
+    {0x1500, 0x1560, TwoWay},
+};
+
+// 0x2300, 0x2320 and 0x2AC0 are turned one way only, into codes that other
+// entries already pair: several codes end as one, so mirroring twice does
+// not bring those cells back. The order of the entries matters for that.
+constexpr MirrorPair solidPairs[] = {
+    {0x1880, 0x18A0, TwoWay}, {0x1900, 0x1920, TwoWay}, {0x1960, 0x19C0, TwoWay},
+    {0x1A20, 0x1A00, TwoWay}, {0x1B40, 0x1B60, TwoWay}, {0x1CC0, 0x1D00, TwoWay},
+    {0x1DA0, 0x1D20, TwoWay}, {0x1D40, 0x1D60, TwoWay}, {0x1E00, 0x1EC0, TwoWay},
+    {0x1E60, 0x1E80, TwoWay}, {0x1FA0, 0x1F40, TwoWay}, {0x2220, 0x2240, TwoWay},
+    {0x2340, 0x2360, TwoWay}, {0x2380, 0x23A0, TwoWay}, {0x2300, 0x2360, OneWay},
+    {0x2320, 0x2380, OneWay}, {0x2400, 0x2460, TwoWay}, {0x2500, 0x2560, TwoWay},
+    {0x2700, 0x2740, TwoWay}, {0x26E0, 0x2760, TwoWay}, {0x29C0, 0x2A00, TwoWay},
+    {0x2A40, 0x2A60, TwoWay}, {0x2A80, 0x2AA0, TwoWay}, {0x2AC0, 0x2AA0, OneWay},
+    {0x2AE0, 0x2B00, TwoWay}, {0x2CC0, 0x2C80, TwoWay}, {0x2E00, 0x2E20, TwoWay},
+    {0x2E40, 0x2E60, TwoWay}, {0x2E80, 0x2EA0, TwoWay}, {0x2EE0, 0x2F40, TwoWay},
+    {0x2F00, 0x2F20, TwoWay},
+};
+
+constexpr MirrorPair activePairs[] = {
+    {0x3002, 0x3005, TwoWay}, {0x3003, 0x3004, TwoWay}, {0x3009, 0x300A, TwoWay},
+    {0x3016, 0x3017, TwoWay}, {0x301B, 0x301C, TwoWay}, {0x3026, 0x3027, TwoWay},
+    {0x303E, 0x303F, TwoWay},
+};
+
+constexpr CellCode exemptCodes[] = {
+    0x3001, 0x3002, 0x3003, 0x3004, 0x3005, 0x3009, 0x3016,
+    0x3019, 0x301C, 0x3021, 0x302C, 0x3036, 0x3058, 0x3059,
+};
+
+static_assert(std::size(backgroundPairs) == 25);
+static_assert(std::size(solidPairs) == 31);
+static_assert(std::size(activePairs) == 7);
+static_assert(std::size(exemptCodes) == 14);
+
+} // namespace
+
+const std::span<const MirrorPair> mirrorBackgroundPairs{backgroundPairs};
+const std::span<const MirrorPair> mirrorSolidPairs{solidPairs};
+const std::span<const MirrorPair> mirrorActivePairs{activePairs};
+const std::span<const CellCode> shuffleExemptCodes{exemptCodes};
