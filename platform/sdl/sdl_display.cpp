@@ -225,6 +225,16 @@ void destroyWindow() {
 bool videoAvailable() {
     if (w.videoUp) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // With no display SDL falls back to drivers that show nothing; a window
+    // there could never be seen or used, so that counts as no video at all
+    // unless the user asked for such a driver by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                 std::strcmp(driver, "dummy") == 0);
+    if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     std::atexit(SDL_Quit);
     w.videoUp = true;
     return true;
