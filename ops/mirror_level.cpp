@@ -78,11 +78,12 @@ void shuffleActives() {
 } // namespace
 
 void swapCodes(CellCode a, CellCode b, bool oneWay) {
+    // Written without branches so that the compiler can treat many cells at
+    // once; a mirror makes 63 of these passes.
+    const CellCode back = oneWay ? b : a;
     for (CellCode& cell : activeGrid->cells) {
-        if (cell == a)
-            cell = b;
-        else if (!oneWay && cell == b)
-            cell = a;
+        const CellCode code = cell;
+        cell = code == a ? b : code == b ? back : code;
     }
 }
 
