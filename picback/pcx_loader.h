@@ -23,5 +23,5 @@ int pcxLineCount(std::int16_t ymin, std::int16_t ymax);
 int loadPcxFrom(std::FILE* file, Frame& frame);
 
 // loadPcxFrom on the named file (a DOS-style name). Returns 1 also when it
-// cannot be opened or is not a regular file.
+// cannot be opened or names a directory.
 int loadPcxPicture(const char* name, Frame& frame);

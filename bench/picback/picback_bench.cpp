@@ -89,6 +89,21 @@ void BM_CopyProcess(benchmark::State& state, const char* dir) {
 BENCHMARK_CAPTURE(BM_CopyProcess, disk, "")->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CopyProcess, tmpfs, "/dev/shm")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// cp leaves the copy in the page cache, while picback flushes the backdrop
+// to disk before renaming it into place; dd with conv=fsync copies and
+// flushes in one process, the like-for-like yardstick.
+void BM_DurableCopyProcess(benchmark::State& state, const char* dir) {
+    BenchDir bench;
+    std::string out = outputDir(state, dir) + "copy.pcx";
+    for (auto _ : state) {
+        RunResult run =
+            runProgram({"/bin/dd", "if=screen.pcx", "of=" + out, "conv=fsync", "status=none"});
+        if (run.status != 0) state.SkipWithError("dd failed");
+    }
+    std::remove(out.c_str());
+}
+BENCHMARK_CAPTURE(BM_DurableCopyProcess, disk, "")->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 void BM_ConvertInProcess(benchmark::State& state) {
     BenchDir dir;
     static Frame frame;
