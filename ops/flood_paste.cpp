@@ -69,6 +69,9 @@ void removePending(int x, int y) {
 }
 
 void floodPaste(int x, int y) {
+    // The table keeps cells by their place in the grid; nothing outside it
+    // can be flooded.
+    if (!insideGrid(x, y)) return;
     const CellCode start = getCell(x, y);
     // A start cell holding the mark could never be told from a filled one.
     if (start == FloodMarkCode) return;

@@ -15,8 +15,8 @@ constexpr CellCode FloodMarkCode = 0x7FFF;
 // be reached through it.
 constexpr int FloodPendingEntries = 1024;
 
-// Floods from (x, y), which must lie inside the grid. Shows "Flooding..."
-// while it works and clears the message line afterwards. A start cell holding
+// Floods from (x, y). Shows "Flooding..." while it works and clears the
+// message line afterwards. A start cell outside the grid or holding
 // FloodMarkCode does nothing at all.
 void floodPaste(int x, int y);
 

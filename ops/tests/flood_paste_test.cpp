@@ -133,13 +133,19 @@ TEST_F(FloodPasteTest, GivesTheSameCellsAsAPlainTableAlsoWhenItRunsFull) {
     }
 }
 
-TEST_F(FloodPasteTest, MarkedStartCodeDoesNothing) {
+TEST_F(FloodPasteTest, MarkedOrOutsideStartDoesNothing) {
     fillGrid(FloodMarkCode);
     setCell(5, 5, 0x0420);
     setPattern(2, 1, {FloodMarkCode, 0x1180});
     floodPaste(0, 0);
     EXPECT_EQ(countCode(FloodMarkCode), LevelCells - 1);
     EXPECT_TRUE(uiLog.empty());
+
+    // So does a start outside the grid, where rock would be read.
+    fillGrid(0x2A80);
+    floodPaste(128, 0);
+    floodPaste(0, -1);
+    EXPECT_EQ(countCode(0x2A80), LevelCells);
 }
 
 TEST_F(FloodPasteTest, CellsOutsideTheRegionKeepTheMarkValue) {
