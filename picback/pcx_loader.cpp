@@ -37,6 +37,9 @@ struct LineDecoder {
 
     bool complete() const { return plane >= FramePlanes; }
 
+    // Bytes still to come before the line is complete.
+    int remaining() const { return (FramePlanes - plane) * bytesPerLine - counter; }
+
     // Stores count copies of value. A run goes on into the next plane of the
     // same line when it passes the end of one; bytes at positions 26 and on
     // are counted but have no place in the frame; what is left of a run when
@@ -81,6 +84,12 @@ int loadPcxFrom(std::FILE* file, Frame& frame) {
     for (int y = 0; y < lines; ++y) {
         LineDecoder decoder{frame, y, bytesPerLine};
         while (!decoder.complete()) {
+            if (std::feof(file) || std::ferror(file)) {
+                // Every read from here on gives 0xFF, so whatever the runs,
+                // the rest of the line is 0xFF; no need to count them out.
+                decoder.store(0xFF, decoder.remaining());
+                break;
+            }
             std::uint8_t b = nextByte(file);
             if ((b & 0xC0) == 0xC0)
                 decoder.store(nextByte(file), b & 0x3F);

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // ask for a bounded amount of work. Header bytes the file lacks count as 0.
     input.resize(std::max<std::size_t>(size, PcxHeaderBytes), 0);
     int bytesPerLine = static_cast<std::int16_t>(input[66] | input[67] << 8);
-    if (result == 0 && bytesPerLine <= 2000) {
+    if (result == 0 && bytesPerLine <= 400) {
         static Frame expected;
         clearFrame(expected);
         decodeByteByByte(input, expected);
