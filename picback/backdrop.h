@@ -38,7 +38,7 @@ using BackdropImage = std::array<std::uint8_t, BackdropFileBytes>;
 void cutBackdropTiles(const Frame& frame, BackdropImage& image);
 
 // Writes the image as the named file (a DOS-style name). An existing file is
-// replaced only once all bytes are safely on disk. Returns 0, or 1 when the
-// file cannot be created or written, in which case an existing file stays as
-// it was and nothing else is left behind.
+// replaced only once all bytes are safely on disk, and only when the user may
+// write it. Returns 0, or 1 when the file cannot be created or written, in
+// which case an existing file stays as it was and nothing else is left behind.
 int writeBackdropFile(const char* name, const BackdropImage& image);

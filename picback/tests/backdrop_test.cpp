@@ -1,6 +1,8 @@
 #include "picback/backdrop.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -70,4 +72,16 @@ TEST(Backdrop, WriteFailuresLeaveNothingBehind) {
     EXPECT_EQ(writeBackdropFile("nowhere/back.kz1", image), 1);
     EXPECT_EQ(listDir("."), std::vector<std::string>{"taken"});
     EXPECT_TRUE(listDir("taken").empty());
+}
+
+TEST(Backdrop, ReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write anything";
+    ScratchDir dir;
+    writeText("BACK.KZ1", "older backdrop");
+    ::chmod("BACK.KZ1", 0444);
+    BackdropImage image{};
+    EXPECT_EQ(writeBackdropFile("BACK.KZ1", image), 1);
+    EXPECT_EQ(readFile("BACK.KZ1"),
+              (Bytes{'o', 'l', 'd', 'e', 'r', ' ', 'b', 'a', 'c', 'k', 'd', 'r', 'o', 'p'}));
+    EXPECT_EQ(listDir("."), std::vector<std::string>{"BACK.KZ1"});
 }
