@@ -181,10 +181,10 @@ void framedDither(TilePicture& p, int v) {
             if ((x % 4 == 0 && y % 4 == 0) || (x % 4 == 2 && y % 4 == 2)) p.set(x, y, 1);
     // Each bit of the variant puts an edge on one side, so the 16 pictures
     // frame dark areas of any shape.
-    if (v & 1) fillRect(p, 0, 0, 15, 1, 8);
-    if (v & 2) fillRect(p, 14, 0, 15, 15, 8);
-    if (v & 4) fillRect(p, 0, 14, 15, 15, 8);
-    if (v & 8) fillRect(p, 0, 0, 1, 15, 8);
+    if (v & 1) fillRect(p, 0, 0, 15, 0, 8);
+    if (v & 2) fillRect(p, 15, 0, 15, 15, 8);
+    if (v & 4) fillRect(p, 0, 15, 15, 15, 8);
+    if (v & 8) fillRect(p, 0, 0, 0, 15, 8);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ struct Scheme {
 };
 
 constexpr Scheme Schemes[8] = {
-    {7, 15, 8}, {6, 14, 4}, {4, 12, 0}, {1, 9, 0}, {2, 10, 0}, {3, 11, 0}, {5, 13, 0}, {8, 7, 0},
+    {7, 15, 8}, {6, 14, 4}, {4, 12, 8}, {1, 9, 8}, {2, 10, 8}, {3, 11, 8}, {5, 13, 8}, {8, 7, 0},
 };
 
 void speckle(TilePicture& p, std::uint32_t seed, int percent, std::uint8_t colour) {
@@ -97,7 +97,7 @@ void ground(TilePicture& p, int v) {
 }
 
 void wood(TilePicture& p, int v) {
-    static constexpr Scheme woods[4] = {{6, 14, 4}, {4, 12, 0}, {8, 7, 0}, {6, 7, 8}};
+    static constexpr Scheme woods[4] = {{6, 14, 4}, {4, 12, 8}, {8, 7, 0}, {6, 7, 8}};
     Scheme s = woods[v % 4];
     int planks = 2 + v / 4; // 2..5 planks
     fillRect(p, 0, 0, 15, 15, s.base);
@@ -136,7 +136,7 @@ void techPanel(TilePicture& p, int v) {
         fillRect(p, 12, 12, 13, 13, lamp);
     }
     if (style == 2) {
-        fillRect(p, 3, 3, 12, 9, 0); // a screen
+        fillRect(p, 3, 3, 12, 9, 1); // a screen
         fillRect(p, 4, 6, 11, 6, lamp);
     }
     if (style == 3) {

@@ -1,0 +1,95 @@
+// make-demo: fills a directory with what the editor needs to show a level at
+// once: "orvandel.dat", "orvandel.cfg", the sample level "KORMATH1.KZ1" and
+// "LIBRARY.OV". Files already there are kept, so a user's edits survive
+// running it again; --force writes them anew.
+//
+//     make-demo [--force] <directory>
+//     make-demo --picture <orvandel.dat> <level file> <picture.png>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/level_grid.h"
+#include "platform/dos_files.h"
+#include "tools/demo/demo_levels.h"
+#include "tools/demo/level_picture.h"
+#include "tools/tilesheet/tile_sheet.h"
+
+namespace {
+
+int usage(const std::string& message) {
+    std::printf("ERROR.  %s\n\n"
+                "Usage:  make-demo [--force] <directory>\n"
+                "        make-demo --picture <orvandel.dat> <level file> <picture.png>\n",
+                message.c_str());
+    return 1;
+}
+
+// The installed tile file: ../share/orvandel/orvandel.dat from our own bin/.
+std::string installedTileFile() {
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    std::string path(self, static_cast<std::size_t>(n));
+    path.erase(path.find_last_of('/') + 1);
+    return path + "../share/orvandel/orvandel.dat";
+}
+
+std::vector<std::uint8_t> levelBytes(void (*build)(LevelGrid&)) {
+    auto grid = std::make_unique<LevelGrid>();
+    build(*grid);
+    std::vector<std::uint8_t> bytes(LevelFileBytes);
+    gridToBytes(*grid, bytes.data());
+    return bytes;
+}
+
+int writeDemo(const std::string& dir, bool force) {
+    struct Entry {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Entry> entries;
+    std::string settings = DemoSettingsText;
+    entries.push_back({"orvandel.cfg", {settings.begin(), settings.end()}});
+    entries.push_back({"KORMATH1.KZ1", levelBytes(buildSampleLevel)});
+    entries.push_back({"LIBRARY.OV", levelBytes(buildLibraryLevel)});
+    std::vector<std::uint8_t> tiles;
+    std::string error;
+    if (readWholeFile(installedTileFile(), tiles, error) == 0)
+        entries.push_back({"orvandel.dat", tiles});
+    for (const Entry& e : entries) {
+        std::string path = dir + "/" + e.name;
+        if (!force && dosIsFile(path.c_str())) continue;
+        if (writeWholeFile(path, e.bytes, error) != 0) return usage(error);
+    }
+    return 0;
+}
+
+int writePicture(const char* tileFile, const char* levelFile, const char* pictureFile) {
+    std::vector<TilePicture> pictures;
+    std::vector<std::uint8_t> level, png;
+    std::string error;
+    if (readTileFile(tileFile, pictures, error) != 0) return usage(error);
+    if (readWholeFile(levelFile, level, error) != 0) return usage(error);
+    auto grid = std::make_unique<LevelGrid>();
+    gridFromBytes(*grid, level.data(),
+                  level.size() < LevelFileBytes ? int(level.size()) : LevelFileBytes);
+    if (encodeEgaPng(drawLevelPicture(*grid, pictures), png, error) != 0 ||
+        writeWholeFile(pictureFile, png, error) != 0)
+        return usage(error);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--picture") == 0)
+        return writePicture(argv[2], argv[3], argv[4]);
+    if (argc == 3 && std::strcmp(argv[1], "--force") == 0) return writeDemo(argv[2], true);
+    if (argc == 2 && argv[1][0] != '-') return writeDemo(argv[1], false);
+    return usage("Give the directory to fill.");
+}
