@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -56,53 +57,63 @@ struct BenchDir {
 };
 
 // Output either beside the input on the scratch disk, or in a memory file
-// system, where flushing the file to disk costs nothing; the difference
-// between the two is the price of writing the backdrop durably.
+// system, where flushing a file to disk costs nothing; the difference between
+// the two is the price of writing the backdrop durably.
 std::string outputDir(benchmark::State& state, const char* dir) {
     if (*dir && !fileExists(dir)) state.SkipWithError("no such directory");
     return *dir ? std::string(dir) + "/orvandel-bench-" + std::to_string(::getpid()) + "-" : "";
 }
 
-void BM_PicbackProcess(benchmark::State& state, const char* dir) {
+// Replacing an existing file, as a modder redoing a backdrop does, or making
+// a new one each time (the old one is removed outside the timing).
+enum class Output { Replace, New };
+
+void timeProcess(benchmark::State& state, const std::vector<std::string>& argv,
+                 const std::string& out, Output output) {
+    for (auto _ : state) {
+        if (output == Output::New) {
+            state.PauseTiming();
+            std::remove(out.c_str());
+            state.ResumeTiming();
+        }
+        RunResult run = runProgram(argv);
+        if (run.status != 0 || !run.output.empty()) state.SkipWithError("the command failed");
+    }
+    std::remove(out.c_str());
+}
+
+void BM_PicbackProcess(benchmark::State& state, const char* dir, Output output) {
     BenchDir bench;
     std::string out = outputDir(state, dir) + "SCREEN.KZ1";
-    for (auto _ : state) {
-        RunResult run = runProgram({PICBACK_PROGRAM, "screen.pcx", out});
-        if (run.status != 0 || !run.output.empty()) state.SkipWithError("picback failed");
-    }
-    std::remove(out.c_str());
+    timeProcess(state, {PICBACK_PROGRAM, "screen.pcx", out}, out, output);
 }
-BENCHMARK_CAPTURE(BM_PicbackProcess, disk, "")->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PicbackProcess, tmpfs, "/dev/shm")
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
 
-void BM_CopyProcess(benchmark::State& state, const char* dir) {
+void BM_CopyProcess(benchmark::State& state, const char* dir, Output output) {
     BenchDir bench;
     std::string out = outputDir(state, dir) + "copy.pcx";
-    for (auto _ : state) {
-        RunResult run = runProgram({"/bin/cp", "screen.pcx", out});
-        if (run.status != 0) state.SkipWithError("cp failed");
-    }
-    std::remove(out.c_str());
+    timeProcess(state, {"/bin/cp", "screen.pcx", out}, out, output);
 }
-BENCHMARK_CAPTURE(BM_CopyProcess, disk, "")->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CopyProcess, tmpfs, "/dev/shm")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// cp leaves the copy in the page cache, while picback flushes the backdrop
-// to disk before renaming it into place; dd with conv=fsync copies and
-// flushes in one process, the like-for-like yardstick.
-void BM_DurableCopyProcess(benchmark::State& state, const char* dir) {
+// cp leaves the copy in the page cache, while picback flushes a replaced
+// backdrop to disk before renaming it into place; dd with conv=fsync copies
+// and flushes in one process, the like-for-like yardstick for that case.
+void BM_DurableCopyProcess(benchmark::State& state, const char* dir, Output output) {
     BenchDir bench;
     std::string out = outputDir(state, dir) + "copy.pcx";
-    for (auto _ : state) {
-        RunResult run =
-            runProgram({"/bin/dd", "if=screen.pcx", "of=" + out, "conv=fsync", "status=none"});
-        if (run.status != 0) state.SkipWithError("dd failed");
-    }
-    std::remove(out.c_str());
+    timeProcess(state, {"/bin/dd", "if=screen.pcx", "of=" + out, "conv=fsync", "status=none"}, out,
+                output);
 }
-BENCHMARK_CAPTURE(BM_DurableCopyProcess, disk, "")->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+#define PROCESS_BENCHMARK(function, name, dir, output)                                             \
+    BENCHMARK_CAPTURE(function, name, dir, output)->UseRealTime()->Unit(benchmark::kMicrosecond)
+
+PROCESS_BENCHMARK(BM_PicbackProcess, disk_replace, "", Output::Replace);
+PROCESS_BENCHMARK(BM_CopyProcess, disk_replace, "", Output::Replace);
+PROCESS_BENCHMARK(BM_DurableCopyProcess, disk_replace, "", Output::Replace);
+PROCESS_BENCHMARK(BM_PicbackProcess, disk_new, "", Output::New);
+PROCESS_BENCHMARK(BM_CopyProcess, disk_new, "", Output::New);
+PROCESS_BENCHMARK(BM_PicbackProcess, tmpfs_replace, "/dev/shm", Output::Replace);
+PROCESS_BENCHMARK(BM_CopyProcess, tmpfs_replace, "/dev/shm", Output::Replace);
 
 void BM_ConvertInProcess(benchmark::State& state) {
     BenchDir dir;
