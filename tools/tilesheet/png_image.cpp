@@ -73,11 +73,11 @@ int decodeRgba(MemoryReader& reader, PngErrorSink& sink, std::uint8_t* rgba, int
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
         png_error(png, "unexpected row layout");
-    for (int pass = png_set_interlace_handling(png); pass > 0; --pass)
+    for (int pass = 0; pass < passes; ++pass)
         for (int y = 0; y < height; ++y)
             png_read_row(png, rgba + std::size_t(y) * width * 4, nullptr);
     png_read_end(png, nullptr);
