@@ -155,6 +155,11 @@ class EditorWindowTest : public ::testing::Test {
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 1);
         ::setenv("ORVANDEL_SCALE", "1", 1);
+        // Under the sanitizers the system's display libraries (D-Bus, the X
+        // renderer) leave blocks at exit that are not ours; the leak check of
+        // our own code runs in the headless editor tests.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     }
 
     void TearDown() override {
