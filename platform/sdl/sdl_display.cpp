@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,9 @@ struct Window {
     // The device pointer in framebuffer pixels and its buttons.
     int mouseX = 0, mouseY = 0;
     unsigned buttons = 0;
+    // Buttons pressed since the last read: a click that goes down and up
+    // between two reads of a slow pass still shows as held for one read.
+    unsigned pressedSinceRead = 0;
     bool pointerInside = false;
     // The range the system pointer is held to while a button is down.
     SDL_Rect range{0, 0, ScreenWidth, ScreenHeight};
@@ -68,11 +72,20 @@ struct Placement {
     double left, top;
 };
 
+// Whole factors keep every pixel the same size, which a dotted picture
+// needs; only a window smaller than the picture shrinks it by a fraction.
 Placement placement() {
     int ww = ScreenWidth, wh = ScreenHeight;
     SDL_GetWindowSize(w.window, &ww, &wh);
-    const double scale = std::min(double(ww) / ScreenWidth, double(wh) / ScreenHeight);
+    double scale = std::min(double(ww) / ScreenWidth, double(wh) / ScreenHeight);
+    if (scale >= 1) scale = std::floor(scale);
     return {scale, (ww - scale * ScreenWidth) / 2, (wh - scale * ScreenHeight) / 2};
+}
+
+// Makes the renderer place the picture as placement() says.
+void fitPicture() {
+    if (w.renderer == nullptr) return;
+    SDL_RenderSetIntegerScale(w.renderer, placement().scale >= 1 ? SDL_TRUE : SDL_FALSE);
 }
 
 unsigned buttonBit(Uint8 sdlButton) {
@@ -137,6 +150,7 @@ void handleEvent(const SDL_Event& e) {
             w.pointerInside = false;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            fitPicture();
             updateConfinement();
             [[fallthrough]];
         default:
@@ -158,9 +172,10 @@ void handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         w.mouseX = e.button.x;
         w.mouseY = e.button.y;
-        if (e.type == SDL_MOUSEBUTTONDOWN)
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
             w.buttons |= buttonBit(e.button.button);
-        else
+            w.pressedSinceRead |= buttonBit(e.button.button);
+        } else
             w.buttons &= ~buttonBit(e.button.button);
         updateConfinement();
         break;
@@ -255,6 +270,7 @@ int displayOpen() {
     if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (w.renderer) {
         SDL_RenderSetLogicalSize(w.renderer, ScreenWidth, ScreenHeight);
+        fitPicture();
         w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
     }
@@ -264,6 +280,8 @@ int displayOpen() {
         return 1;
     }
     SDL_ShowCursor(SDL_DISABLE);
+    // Keys are read by scancode; no input method should pop up over the map.
+    SDL_StopTextInput();
     w.pointerInside = SDL_GetMouseFocus() == w.window;
     w.shownValid = false;
     w.mustPresent = true;
@@ -308,7 +326,9 @@ bool closeRequested() {
 }
 
 RawMouse readRawMouse() {
-    return {w.mouseX, w.mouseY, w.buttons};
+    const unsigned buttons = w.buttons | w.pressedSinceRead;
+    w.pressedSinceRead = 0;
+    return {w.mouseX, w.mouseY, buttons};
 }
 
 void displayConfinePointer(int left, int top, int right, int bottom) {
