@@ -88,7 +88,7 @@ std::string resolveDosPath(std::string_view dosName) {
     std::string result;
     std::size_t i = 0;
     if (!dosName.empty() && isSeparator(dosName[0])) {
-        result = "/";
+        result.assign(1, '/');
         while (i < dosName.size() && isSeparator(dosName[i])) ++i;
     }
     while (i < dosName.size()) {
