@@ -19,8 +19,9 @@ void headlessReset();
 // a plain character, a negative code an extended key with that scan code.
 void headlessPushKey(int code);
 
-// A raw key press, translated like a real one (USB HID usage id, KeyMod bits).
-void headlessPressKey(int scancode, unsigned modifiers);
+// A raw key press, translated like a real one (USB HID usage id, KeyMod
+// bits, the layout's letter on the key as for keyPressed).
+void headlessPressKey(int scancode, unsigned modifiers, int layoutLetter = 0);
 
 // Queues a pointer state; each readMouse takes the next one, and the last one
 // repeats once the queue is empty.

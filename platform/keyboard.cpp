@@ -42,7 +42,9 @@ int ctrlMoveScan(int scan) {
 
 } // namespace
 
-std::uint16_t translateKey(int scancode, unsigned modifiers) {
+std::uint16_t translateKey(int scancode, unsigned modifiers, int layoutLetter) {
+    // A letter key is taken as the key of the letter it carries.
+    if (layoutLetter >= 'a' && layoutLetter <= 'z') scancode = UsageA + (layoutLetter - 'a');
     if (scancode < 0 || scancode >= KeyTableSize) return 0;
     const KeyTableEntry& key = keyTable[scancode];
     if (key.scan == 0) return 0;
@@ -96,8 +98,8 @@ int pushKeyEntry(std::uint16_t value) {
     return 0;
 }
 
-void keyPressed(int scancode, unsigned modifiers) {
-    const std::uint16_t value = translateKey(scancode, modifiers);
+void keyPressed(int scancode, unsigned modifiers, int layoutLetter) {
+    const std::uint16_t value = translateKey(scancode, modifiers, layoutLetter);
     if (value != 0) pushKeyEntry(value);
 }
 

@@ -30,16 +30,19 @@ enum KeyModifier : unsigned {
 };
 
 // For the backends: a key went down (or repeated). `scancode` is the USB HID
-// usage id of the key (the numbering SDL's scancodes use). Keys that give no
-// code (a lone Shift, unknown keys) are ignored. When the buffer is full
-// (15 keys, as on the PC) the key is dropped.
-void keyPressed(int scancode, unsigned modifiers);
+// usage id of the key (the numbering SDL's scancodes use). `layoutLetter`,
+// when it is 'a'..'z', is the letter the user's keyboard layout puts on that
+// key: letters then follow the layout (the key marked A gives 'a' and Alt+A
+// on any layout), everything else follows the US layout. Keys that give no
+// code (a lone Shift, unknown keys) are ignored. When the buffer is full (15
+// keys, as on the PC) the key is dropped.
+void keyPressed(int scancode, unsigned modifiers, int layoutLetter = 0);
 
 // For the backends: the entry that readKey decodes, as the PC keyboard buffer
 // held it: scan code in the high byte, character in the low byte. A
 // character of 0 marks an extended key (readKey gives minus the scan code).
 // Returns 0 for keys that give no code.
-std::uint16_t translateKey(int scancode, unsigned modifiers);
+std::uint16_t translateKey(int scancode, unsigned modifiers, int layoutLetter = 0);
 
 // For the backends and tests: puts one buffer entry (scan code << 8 |
 // character) into the buffer. Returns 0, or 1 when the buffer is full.

@@ -65,8 +65,8 @@ void headlessPushKey(int code) {
     pushKeyEntry(entry);
 }
 
-void headlessPressKey(int scancode, unsigned modifiers) {
-    keyPressed(scancode, modifiers);
+void headlessPressKey(int scancode, unsigned modifiers, int layoutLetter) {
+    keyPressed(scancode, modifiers, layoutLetter);
 }
 
 void headlessQueueMouse(int x, int y, int buttons) {

@@ -158,9 +158,12 @@ void handleEvent(const SDL_Event& e) {
             break;
         }
         break;
-    case SDL_KEYDOWN:
-        keyPressed(e.key.keysym.scancode, keyModifiers(e.key.keysym.mod));
+    case SDL_KEYDOWN: {
+        const SDL_Keycode letter = e.key.keysym.sym;
+        keyPressed(e.key.keysym.scancode, keyModifiers(e.key.keysym.mod),
+                   letter >= SDLK_a && letter <= SDLK_z ? static_cast<int>(letter) : 0);
         break;
+    }
     // The renderer's logical size turns window coordinates into framebuffer
     // pixels; outside the picture they run past 0..639 and 0..479.
     case SDL_MOUSEMOTION:

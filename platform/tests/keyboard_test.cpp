@@ -68,6 +68,23 @@ TEST(Keyboard, KeysReadAsTheirSignedCodes) {
     }
 }
 
+TEST(Keyboard, LettersFollowTheKeyboardLayout) {
+    struct Case {
+        int scancode;
+        unsigned mods;
+        int layoutLetter;
+        int code;
+    };
+    // The US Q key carrying an A, the US Y key carrying a Z; digits stay put.
+    const Case cases[] = {{Q, 0, 'a', 'a'}, {Q, S, 'a', 'A'},    {Q, Alt, 'a', -30},
+                          {Q, Ctl, 'a', 1}, {28, Alt, 'z', -44}, {Key1, 0, '&', '1'}};
+    headlessReset();
+    for (const Case& c : cases) {
+        headlessPressKey(c.scancode, c.mods, c.layoutLetter);
+        EXPECT_EQ(readKey(), c.code) << "letter " << char(c.layoutLetter);
+    }
+}
+
 TEST(Keyboard, KeysThatGiveNoCodeLeaveTheBufferEmpty) {
     headlessReset();
     for (int usage : {int(LeftShift), int(CapsLock), int(Kp5), 0, 3, 70, 500, -1})
