@@ -158,7 +158,8 @@ void loadStartLevels() {
     if (dosFindFirst(std::string(settings.VornPath) + StartLevelPattern, found) != 0) {
         setLevelName(0, UnnamedLevel);
     } else {
-        // DOS reported names in upper case; the name is shown and saved so.
+        // Level names are kept in upper case, as typed ones are, whatever
+        // case the file has on disk.
         for (char& c : found)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         setLevelName(0, found);

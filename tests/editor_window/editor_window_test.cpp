@@ -69,7 +69,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string errorFile = outputFile == "/dev/null" ? outputFile : outputFile + ".err";
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -143,18 +145,28 @@ class EditorWindowTest : public ::testing::Test {
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (::access(lock.c_str(), F_OK) == 0 || ::access(socket.c_str(), F_OK) == 0) continue;
             display_ = ":" + std::to_string(n);
-            server_ = spawn({xvfb_, display_, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+            server_ = spawn(
+                {xvfb_, display_, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
             ASSERT_GT(server_, 0);
-            for (int i = 0; i < 250 && ::access(socket.c_str(), F_OK) != 0; ++i)
-                std::this_thread::sleep_for(20ms);
-            if (::access(socket.c_str(), F_OK) == 0) break;
-            waitFor(server_, 0ms);
+            ::setenv("DISPLAY", display_.c_str(), 1);
+            // Ready once a client gets an answer, not merely once the socket is
+            // there. (Without -noreset the server would start afresh each time
+            // its last client leaves, and refuse the editor meanwhile.)
+            bool ready = false;
+            for (int i = 0; i < 100 && !ready; ++i) {
+                if (::access(socket.c_str(), F_OK) == 0)
+                    ready = runProgram({xdotool_, "getdisplaygeometry"}).status == 0;
+                if (!ready) std::this_thread::sleep_for(50ms);
+            }
+            if (ready) break;
+            ::kill(server_, SIGTERM);
+            waitFor(server_, 5000ms);
             server_ = -1;
         }
         ASSERT_GT(server_, 0) << "no virtual display could be started";
-        ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 1);
         ::setenv("ORVANDEL_SCALE", "1", 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
         // Under the sanitizers the system's display libraries (D-Bus, the X
         // renderer) leave blocks at exit that are not ours; the leak check of
         // our own code runs in the headless editor tests.
@@ -170,14 +182,35 @@ class EditorWindowTest : public ::testing::Test {
         }
     }
 
+    std::string outputText(const char* name = "output.txt") {
+        Bytes output = readFile(name);
+        return std::string(output.begin(), output.end());
+    }
+    // Why the window did not come: what the editor said and how it ended.
+    std::string noWindow() { return outputText() + outputText("output.txt.err") + ended_; }
+    std::string ended_;
+
+    // The editor's window, or "" when it did not appear (or the editor ended).
     std::string windowId() {
         for (int i = 0; i < 250; ++i) {
+            int status = 0;
+            if (::waitpid(editor_, &status, WNOHANG) == editor_) {
+                editor_ = -1;
+                ended_ = "ended with status " + std::to_string(status);
+                return "";
+            }
             RunResult found = runProgram({xdotool_, "search", "--name", "^Orvandel"});
             std::string id = found.output.substr(0, found.output.find('\n'));
             if (found.status == 0 && !id.empty()) return id;
             std::this_thread::sleep_for(20ms);
         }
         return "";
+    }
+
+    bool screenshot(const std::string& window, Picture& picture) {
+        std::string command = xwd_ + " -silent -id " + window + " > shot.xwd && " + convert_ +
+                              " xwd:shot.xwd shot.ppm";
+        return runProgram({"/bin/sh", "-c", command}).status == 0 && readPpm("shot.ppm", picture);
     }
 
     std::string xvfb_, xdotool_, xwd_, convert_, display_;
@@ -196,18 +229,13 @@ TEST_F(EditorWindowTest, ShowsTheLevelAndQuitsWithAltX) {
     editor_ = spawn({ORVANDEL_EDITOR_PROGRAM}, dir_.path() + "/output.txt");
     ASSERT_GT(editor_, 0);
     std::string window = windowId();
-    ASSERT_FALSE(window.empty()) << "the editor's window did not appear";
+    ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
 
     // The pointer over level cell (6, 5): the position field follows it.
     runProgram({xdotool_, "mousemove", "--window", window, "100", "100"});
     std::this_thread::sleep_for(500ms);
-    ASSERT_EQ(runProgram({"/bin/sh", "-c",
-                          xwd_ + " -silent -id " + window + " > shot.xwd && " + convert_ +
-                              " xwd:shot.xwd shot.ppm"})
-                  .status,
-              0);
     Picture shot;
-    ASSERT_TRUE(readPpm("shot.ppm", shot));
+    ASSERT_TRUE(screenshot(window, shot));
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
 
@@ -245,10 +273,46 @@ TEST_F(EditorWindowTest, ShowsTheLevelAndQuitsWithAltX) {
     int status = waitFor(editor_, 10000ms);
     editor_ = -1;
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(readFile("output.txt"),
-              Bytes({'T', 'h', 'a', 'n', 'k', ' ', 'y', 'o', 'u', ' ',  'f', 'o',
-                     'r', ' ', 'u', 's', 'i', 'n', 'g', ' ', 'O', 'r',  'v', 'a',
-                     'n', 'd', 'e', 'l', ' ', '2', '.', '0', '!', '\n', '\n'}));
+    EXPECT_EQ(outputText(), "Thank you for using Orvandel 2.0!\n\n");
+}
+
+// The window's close request (SDL turns SIGTERM into one, as it does the
+// close button) asks through the Quit menu; "No" keeps the editor running.
+TEST_F(EditorWindowTest, CloseRequestAsksThroughTheQuitMenu) {
+    writeFile("orvandel.dat", tileFile());
+    editor_ = spawn({ORVANDEL_EDITOR_PROGRAM}, dir_.path() + "/output.txt");
+    ASSERT_GT(editor_, 0);
+    std::string window = windowId();
+    ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
+    runProgram({xdotool_, "windowfocus", "--sync", window});
+
+    // A light-grey menu box appears where the map was: (5, 16)-(195, 46).
+    auto menuShown = [&] {
+        Picture shot;
+        return screenshot(window, shot) && shot.at(100, 40) == Palette[7] &&
+               shot.at(5, 30) == Palette[0];
+    };
+    auto waitForMenu = [&](bool shown) {
+        for (int i = 0; i < 100; ++i) {
+            if (menuShown() == shown) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitForMenu(false));
+    ::kill(editor_, SIGTERM);
+    ASSERT_TRUE(waitForMenu(true)) << "no Quit menu after the close request";
+    runProgram({xdotool_, "key", "n"});
+    ASSERT_TRUE(waitForMenu(false)) << "the Quit menu stayed after No";
+    int status = 0;
+    EXPECT_EQ(::waitpid(editor_, &status, WNOHANG), 0) << "the editor ended after No";
+
+    ::kill(editor_, SIGTERM);
+    ASSERT_TRUE(waitForMenu(true));
+    runProgram({xdotool_, "key", "y"});
+    EXPECT_EQ(waitFor(editor_, 10000ms), 0);
+    editor_ = -1;
+    EXPECT_EQ(outputText(), "Thank you for using Orvandel 2.0!\n\n");
 }
 
 } // namespace
