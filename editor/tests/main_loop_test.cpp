@@ -266,10 +266,15 @@ TEST_F(MainLoopTest, EscDuringADragDropsItAndTheHeldButtonStartsAnew) {
 
 TEST_F(MainLoopTest, ShiftStepsOnePictureAndRedrawsThatCell) {
     setCell(5, 5, 0x2A80);
+    // Only the stepped cell is drawn again: marks next to it stay.
+    framebuffer[16 + 5 * 16][6 * 16] = 9;
+    framebuffer[16 + 6 * 16][5 * 16] = 9;
     headlessSetShift(true);
     pass(cellX(5), cellY(5), Primary, true);
     EXPECT_EQ(getCell(5, 5), 0x2AA0);
     EXPECT_TRUE(showsTile(5 * 16, 16 + 5 * 16, 0x2AA0));
+    EXPECT_EQ(framebuffer[16 + 5 * 16][6 * 16], 9);
+    EXPECT_EQ(framebuffer[16 + 6 * 16][5 * 16], 9);
     EXPECT_EQ(state.mode, EditMode::Idle);
     // Holding the button does not step again: the step waited for the release.
     pass(cellX(5), cellY(5), 0);

@@ -9,6 +9,7 @@
 #include "editor/viewport.h"
 #include "level/level_files.h"
 #include "level/level_grid.h"
+#include "level/settings.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/random.h"
@@ -43,15 +44,17 @@ TEST_F(StartupTest, EachFailurePrintsItsOneLineAndNothingMore) {
         const char* line;
         void (*arrange)();
         bool blocksObtained;
+        bool settingsRead; // the checks before the configuration stop earlier
     };
     const Case cases[] = {
-        {"No mouse.", [] { headlessSetVideoAvailable(false); }, false},
-        {"Insufficient memory.", [] { allocationBlocksAllowed = 3; }, true},
-        {"Cannot open ORVANDEL.DAT", [] { std::remove("orvandel.dat"); }, true},
-        {"Error reading ORVANDEL.DAT", [] { writeFile("orvandel.dat", makeTileFile(63649)); },
+        {"No mouse.", [] { headlessSetVideoAvailable(false); }, false, false},
+        {"Insufficient memory.", [] { allocationBlocksAllowed = 3; }, true, false},
+        {"Cannot open ORVANDEL.DAT", [] { std::remove("orvandel.dat"); }, true, true},
+        {"Error reading ORVANDEL.DAT", [] { writeFile("orvandel.dat", makeTileFile(63649)); }, true,
          true},
-        {"Graphics error.", [] { headlessSetDisplayOpenFails(true); }, true},
+        {"Graphics error.", [] { headlessSetDisplayOpenFails(true); }, true, true},
     };
+    writeText("orvandel.cfg", "EditGrid=Yes\n");
     for (const Case& c : cases) {
         headlessReset();
         allocationBlocksAllowed = -1;
@@ -62,6 +65,7 @@ TEST_F(StartupTest, EachFailurePrintsItsOneLineAndNothingMore) {
         EXPECT_EQ(result, 1) << c.line;
         EXPECT_EQ(output, std::string(c.line) + "\n");
         EXPECT_EQ(workLevel != nullptr, c.blocksObtained) << c.line;
+        EXPECT_EQ(settings.EditGrid, c.settingsRead ? 1 : 0) << c.line;
         EXPECT_EQ(editorStarted, 0);
         EXPECT_EQ(shutDown(), "") << c.line;
         EXPECT_EQ(workLevel, nullptr);
