@@ -1,10 +1,12 @@
 // LVLPACK and LVLUNPAK as built, run in a scratch directory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "codec/tests/codec_test_helpers.h"
 #include "codec/tests/level_like_data.h"
@@ -247,6 +249,23 @@ TEST(CodecPrograms, ReadErrorIsReportedNotTruncated) {
     expectError(run(pack, {"/proc/self/mem", "out"}), pack, "ERROR.  Cannot read input file.");
     EXPECT_EQ(readFile("out"), oldContents);
     EXPECT_EQ(listDir("."), std::vector<std::string>{"out"});
+}
+
+// The encoder reads the start of its input twice; a pipe cannot give it back,
+// and carrying on would silently drop the first bytes.
+TEST(CodecPrograms, InputThatCannotBeReadAgainIsRefused) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    std::thread writer([] {
+        int fd = ::open("pipe", O_WRONLY);
+        const char data[] = "not a level, but bytes all the same";
+        if (fd < 0) return;
+        [[maybe_unused]] ssize_t written = ::write(fd, data, sizeof data);
+        ::close(fd);
+    });
+    expectError(run(pack, {"pipe", "out"}), pack, "ERROR.  Cannot read input file.");
+    writer.join();
+    EXPECT_EQ(listDir("."), std::vector<std::string>{"pipe"});
 }
 
 TEST(CodecPrograms, ReadOnlyOutputIsRefused) {
