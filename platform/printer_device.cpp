@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -28,15 +29,15 @@ int printerOpen() {
     const char* setting = std::getenv("ORVANDEL_PRINTER");
     if (setting != nullptr && setting[0] == '|') {
         // The user's own command, on purpose: run through the shell as given.
+        const char* command = setting + 1;
+        if (command[std::strspn(command, " \t")] == '\0') return 1;
+        std::fflush(nullptr);
+        output = popen(command, "w");
+        if (output == nullptr) return 1;
+        // Only now, so the command itself starts with the usual SIGPIPE.
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGPIPE, &ignore, &savedPipeAction);
-        std::fflush(nullptr);
-        output = popen(setting + 1, "w");
-        if (output == nullptr) {
-            sigaction(SIGPIPE, &savedPipeAction, nullptr);
-            return 1;
-        }
         isCommand = true;
         return 0;
     }

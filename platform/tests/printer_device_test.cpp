@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ std::string text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The mask of ignored signals from a /proc/<pid>/status text.
+constexpr unsigned long long SigPipeBit = 1ull << (SIGPIPE - 1);
+unsigned long long ignoredSignals(const std::string& status) {
+    const std::size_t at = status.find("SigIgn:");
+    return at == std::string::npos ? ~0ull : std::stoull(status.substr(at + 7), nullptr, 16);
+}
+
 TEST(PrinterDevice, AFileIsMadeAndAppendedTo) {
     ScratchDir dir;
     PrinterSetting setting(dir.path() + "/out.prn");
@@ -55,7 +63,11 @@ TEST(PrinterDevice, NotReadyWhenThePathCannotBeOpened) {
 
 TEST(PrinterDevice, ACommandTakesTheBytesOnItsInput) {
     ScratchDir dir;
-    PrinterSetting setting("|cat > '" + dir.path() + "/piped.prn'");
+    // The command starts with the signals as the editor had them: it must not
+    // inherit the ignored SIGPIPE that guards the editor's own writes.
+    PrinterSetting setting("|grep SigIgn /proc/self/status > '" + dir.path() +
+                           "/ignored.txt'; cat > '" + dir.path() + "/piped.prn'");
+    const unsigned long long ignoredBefore = ignoredSignals(text(readFile("/proc/self/status")));
     ASSERT_EQ(printerOpen(), 0);
     const std::string line(128, '#');
     for (int i = 0; i < 90; ++i) {
@@ -64,6 +76,14 @@ TEST(PrinterDevice, ACommandTakesTheBytesOnItsInput) {
     }
     printerClose(); // waits for the command
     EXPECT_EQ(readFile("piped.prn").size(), 90u * 130u);
+    EXPECT_EQ(ignoredSignals(text(readFile("ignored.txt"))) & SigPipeBit,
+              ignoredBefore & SigPipeBit);
+    EXPECT_EQ(ignoredSignals(text(readFile("/proc/self/status"))), ignoredBefore);
+}
+
+TEST(PrinterDevice, AnEmptyCommandIsNoPrinter) {
+    PrinterSetting setting("|  ");
+    EXPECT_EQ(printerOpen(), 1);
 }
 
 TEST(PrinterDevice, ACommandThatEndsEarlyDoesNotEndTheProgram) {
