@@ -79,7 +79,8 @@ template <unsigned Flag>
     ORV_GROUPS16(n) ORV_GROUPS16(n + 16) ORV_GROUPS16(n + 32) ORV_GROUPS16(n + 48)
         ORV_GROUPS64(0)
         ORV_GROUPS64(64)
-        ORV_GROUPS64(128) ORV_GROUPS64(192)
+        ORV_GROUPS64(128)
+        ORV_GROUPS64(192)
 #undef ORV_GROUPS64
 #undef ORV_GROUPS16
 #undef ORV_GROUPS4
@@ -122,8 +123,11 @@ GroupRun encodeWholeGroups(Byte* table, const Byte* in, std::size_t size, Byte* 
     while (size - i >= 8) {
         // A run of groups that repeat the last two bytes, as long as the table
         // predicts that pair; neither the table nor the context change in it.
-        if (pairPredicted(table, static_cast<Byte>(p1), static_cast<Byte>(p2))) {
-            const std::uint64_t pattern = alternating(static_cast<Byte>(p2), static_cast<Byte>(p1));
+        // The input is looked at first: that test is rarely passed by chance,
+        // while the table's answer alone is hard to guess ahead.
+        const std::uint64_t pattern = alternating(static_cast<Byte>(p2), static_cast<Byte>(p1));
+        if (load8(in + i) == pattern &&
+            pairPredicted(table, static_cast<Byte>(p1), static_cast<Byte>(p2))) {
             while (size - i >= 64 && equalsPattern64(in + i, pattern)) {
                 std::memset(out + o, 0xFF, 8);
                 o += 8;
