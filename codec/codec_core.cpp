@@ -68,30 +68,24 @@ template <unsigned Flag>
 // The group's flag byte picks its decoder through one jump table.
 [[gnu::always_inline]] inline void decodeAnyGroup(unsigned flag, Byte* table, const Byte*& in,
                                                   Byte* out, unsigned& p1, unsigned& p2) {
+    // clang-format off
     switch (flag) {
-#define ORV_GROUP(n)                                                                               \
-    case n:                                                                                        \
-        decodeGroup<n>(table, in, out, p1, p2);                                                    \
-        break;
+#define ORV_GROUP(n) case n: decodeGroup<n>(table, in, out, p1, p2); break;
 #define ORV_GROUPS4(n) ORV_GROUP(n) ORV_GROUP(n + 1) ORV_GROUP(n + 2) ORV_GROUP(n + 3)
 #define ORV_GROUPS16(n) ORV_GROUPS4(n) ORV_GROUPS4(n + 4) ORV_GROUPS4(n + 8) ORV_GROUPS4(n + 12)
-#define ORV_GROUPS64(n)                                                                            \
+#define ORV_GROUPS64(n) \
     ORV_GROUPS16(n) ORV_GROUPS16(n + 16) ORV_GROUPS16(n + 32) ORV_GROUPS16(n + 48)
-        ORV_GROUPS64(0)
-        ORV_GROUPS64(64)
-        ORV_GROUPS64(128)
-        ORV_GROUPS64(192)
+    ORV_GROUPS64(0) ORV_GROUPS64(64) ORV_GROUPS64(128) ORV_GROUPS64(192)
 #undef ORV_GROUPS64
 #undef ORV_GROUPS16
 #undef ORV_GROUPS4
 #undef ORV_GROUP
-            default : break;
+    default: break;
     }
+    // clang-format on
 }
 
-// One byte of a whole group, without a branch: storing a byte over an entry
-// that already holds it changes nothing, and a literal slot that is not taken
-// is written over by the next one.
+// What a pass over whole groups used and made, and the context it left.
 struct GroupRun {
     std::size_t read;
     std::size_t written;
@@ -99,6 +93,9 @@ struct GroupRun {
     unsigned p2;
 };
 
+// One byte of a whole group, without a branch: storing a byte over an entry
+// that already holds it changes nothing, and a literal slot that is not taken
+// is written over by the next one.
 template <int Position>
 [[gnu::always_inline]] inline void encodeStep(Byte* table, const Byte* group, Byte* out,
                                               std::size_t& o, unsigned& misses, unsigned& p1,
