@@ -50,7 +50,7 @@ void encodeLevel(std::FILE* in, std::FILE* out) {
         if (got == 0) break;
         std::size_t made = encodeBlock(run->state, run->input, got, run->output);
         if (!writeAll(run->output, made, out)) return;
-        if (got < InputBlockBytes && (std::feof(in) || std::ferror(in))) break;
+        if (got < InputBlockBytes) break; // end of the input, or a read error
     }
     writeAll(run->output, finishEncoding(run->state, run->output), out);
 }

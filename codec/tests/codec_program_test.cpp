@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -257,7 +258,12 @@ TEST(CodecPrograms, InputThatCannotBeReadAgainIsRefused) {
     ScratchDir dir;
     ASSERT_EQ(::mkfifo("pipe", 0600), 0);
     std::thread writer([] {
-        int fd = ::open("pipe", O_WRONLY);
+        // Waits for the program to open its end, but not forever.
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 5000; ++tries) {
+            fd = ::open("pipe", O_WRONLY | O_NONBLOCK);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         const char data[] = "not a level, but bytes all the same";
         if (fd < 0) return;
         [[maybe_unused]] ssize_t written = ::write(fd, data, sizeof data);
