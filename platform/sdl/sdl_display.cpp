@@ -46,6 +46,8 @@ struct Window {
     SDL_Rect range{0, 0, ScreenWidth, ScreenHeight};
     bool confined = false;
     bool closeRequested = false;
+    // When the window last changed, in SDL ticks.
+    Uint64 lastDrawnMs = 0;
 };
 
 Window w;
@@ -226,6 +228,7 @@ bool present() {
     w.shownPointerX = px;
     w.shownPointerY = py;
     w.mustPresent = false;
+    w.lastDrawnMs = SDL_GetTicks64();
     return true;
 }
 
@@ -310,9 +313,13 @@ void pumpEvents() {
         any = true;
     }
     const bool drew = present();
-    // Nothing came in and nothing changed: rather than spin, give the
-    // processor back until the next event or for about 10 ms.
-    if (!any && !drew && SDL_WaitEventTimeout(&e, 10)) {
+    // Nothing came in and the picture has stood still for a while: rather
+    // than spin, give the processor back until the next event or for about
+    // 10 ms. While something is being drawn pass after pass (a blinking
+    // selection frame) the loop runs on at full pace, so it looks the same.
+    constexpr Uint64 StillMs = 100;
+    if (!any && !drew && SDL_GetTicks64() - w.lastDrawnMs > StillMs &&
+        SDL_WaitEventTimeout(&e, 10)) {
         handleEvent(e);
         present();
     }
