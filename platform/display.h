@@ -17,9 +17,10 @@ void displayClose();
 // Handles pending window events: key presses go to the key buffer, pointer
 // moves and buttons to the raw mouse state, the close button to
 // closeRequested. Then shows the framebuffer when it or the pointer changed.
-// When a pass finds no event and nothing new to show, it waits briefly (about
-// 10 ms) for the next event instead of spinning; an event ends the wait at
-// once. keyWaiting, readKey, readMouse and shiftHeld call it.
+// When a pass finds no event and the picture has not changed for a while
+// (about 100 ms), it waits briefly (about 10 ms) for the next event instead
+// of spinning; an event ends the wait at once. keyWaiting, readKey,
+// readMouse and shiftHeld call it.
 void pumpEvents();
 
 // Shows the framebuffer now if it changed since it was last shown, without
