@@ -249,6 +249,22 @@ TEST_F(Graphics, SavedRectanglesComeBackUnchangedAndClipped) {
     }
 }
 
+TEST_F(Graphics, PutImageModesCombineWithTheScreen) {
+    struct Case {
+        int mode, expected;
+    };
+    // Screen colour 0b1100 under picture colour 0b1010.
+    const Case cases[] = {{0, 0b1010}, {1, 0b0110}, {2, 0b1110}, {3, 0b1000}, {4, 0b0101}};
+    putpixel(0, 0, 0b1010);
+    std::uint8_t record[10];
+    getimage(0, 0, 0, 0, record);
+    for (const Case& c : cases) {
+        putpixel(50, 60, 0b1100);
+        putimage(50, 60, record, c.mode);
+        EXPECT_EQ(getpixel(50, 60), c.expected) << "mode " << c.mode;
+    }
+}
+
 TEST_F(Graphics, FarOffCoordinatesAreHarmless) {
     const Frame before = snapshot();
     line(-100000, -5, -20, 400000);
