@@ -73,7 +73,9 @@ int runCodecProgram(const CodecProgram& program, int argc, char** argv) {
         writeEncodedSignature(pendingOutput.file);
         encodeLevel(in, pendingOutput.file);
     } else {
-        if (!hasEncodedSignature(in)) fail(program, "ERROR.  Input file is not encoded.");
+        if (!hasEncodedSignature(in))
+            fail(program, std::ferror(in) ? "ERROR.  Cannot read input file."
+                                          : "ERROR.  Input file is not encoded.");
         decodeLevel(in, pendingOutput.file);
     }
 

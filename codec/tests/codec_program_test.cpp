@@ -244,12 +244,16 @@ TEST(CodecPrograms, FailedWritesKeepTheOldOutput) {
 
 // A read error must not pass for the end of the input and give a short file.
 TEST(CodecPrograms, ReadErrorIsReportedNotTruncated) {
-    ScratchDir dir;
-    writeFile("out", oldContents);
-    // Reading a process's memory at address 0 fails with an I/O error.
-    expectError(run(pack, {"/proc/self/mem", "out"}), pack, "ERROR.  Cannot read input file.");
-    EXPECT_EQ(readFile("out"), oldContents);
-    EXPECT_EQ(listDir("."), std::vector<std::string>{"out"});
+    for (const Program* program : {&pack, &unpak}) {
+        SCOPED_TRACE(program->name);
+        ScratchDir dir;
+        writeFile("out", oldContents);
+        // Reading a process's memory at address 0 fails with an I/O error.
+        expectError(run(*program, {"/proc/self/mem", "out"}), *program,
+                    "ERROR.  Cannot read input file.");
+        EXPECT_EQ(readFile("out"), oldContents);
+        EXPECT_EQ(listDir("."), std::vector<std::string>{"out"});
+    }
 }
 
 // The encoder reads the start of its input twice; a pipe cannot give it back,
