@@ -200,6 +200,9 @@ TEST_F(EditorSession, CaptureStampSaveAsPrintQuit) {
     moveTo(cellX(3), cellY(2));
     xdo({"mousedown", "3"});
     moveTo(cellX(3) - 5, cellY(2) - 9);
+    // Two steps inside the last cell, so the release finds the end corner
+    // there even if the editor missed one of the moves.
+    moveTo(cellX(2) + 4, cellY(1) + 4);
     moveTo(cellX(2), cellY(1));
     xdo({"mouseup", "3"});
     // Click with the left button on cell (20, 10).
