@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -141,6 +142,13 @@ int beginReplacement(ReplacementFile& out, const char* dosName) {
     out = ReplacementFile{};
     out.targetPath = resolveDosPath(dosName);
     struct stat st;
+    // A link to a level stays a link: the file it points to is replaced.
+    if (::lstat(out.targetPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(out.targetPath.c_str(), nullptr)) {
+            out.targetPath = real;
+            std::free(real);
+        }
+    }
     if (out.targetPath.empty() ||
         (::stat(out.targetPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
         return 1;

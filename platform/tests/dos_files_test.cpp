@@ -89,3 +89,17 @@ TEST(DosFiles, ReplacementCommitsOrLeavesTheOldFile) {
     EXPECT_EQ(beginReplacement(out, "DIR"), 1);
     EXPECT_EQ(beginReplacement(out, "NODIR\\X"), 1);
 }
+
+TEST(DosFiles, ReplacementThroughALinkKeepsTheLink) {
+    ScratchDir dir;
+    fs::create_directory("real");
+    writeText("real/LEVEL", "old");
+    fs::create_symlink("real/LEVEL", "LINK");
+    ReplacementFile out;
+    ASSERT_EQ(beginReplacement(out, "LINK"), 0);
+    std::fputs("new", out.file);
+    ASSERT_EQ(commitReplacement(out), 0);
+    EXPECT_TRUE(fs::is_symlink("LINK"));
+    EXPECT_EQ(readFile("real/LEVEL"), (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(listDir("real"), std::vector<std::string>{"LEVEL"});
+}
