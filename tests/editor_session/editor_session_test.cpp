@@ -92,24 +92,33 @@ class EditorSession : public ::testing::Test {
         if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
         xdotool_ = findInPath("xdotool");
         ASSERT_FALSE(xdotool_.empty()) << "xdotool is needed beside Xvfb";
-        // A display number that nobody uses.
+        // A display number that nobody uses. The server must not start afresh
+        // whenever its last client leaves (it would refuse the editor while it
+        // does), and it counts as ready once a client gets an answer.
         for (int n = 450 + ::getpid() % 50; n < 700 && server_ < 0; ++n) {
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (::access(lock.c_str(), F_OK) == 0 || ::access(socket.c_str(), F_OK) == 0) continue;
             display_ = ":" + std::to_string(n);
-            server_ = spawn({xvfb, display_, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+            server_ = spawn(
+                {xvfb, display_, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
             ASSERT_GT(server_, 0);
-            for (int i = 0; i < 250 && ::access(socket.c_str(), F_OK) != 0; ++i)
-                std::this_thread::sleep_for(20ms);
-            if (::access(socket.c_str(), F_OK) != 0) {
-                waitFor(server_, 0ms);
+            ::setenv("DISPLAY", display_.c_str(), 1);
+            bool ready = false;
+            for (int i = 0; i < 100 && !ready; ++i) {
+                if (::access(socket.c_str(), F_OK) == 0)
+                    ready = runProgram({xdotool_, "getdisplaygeometry"}).status == 0;
+                if (!ready) std::this_thread::sleep_for(50ms);
+            }
+            if (!ready) {
+                ::kill(server_, SIGTERM);
+                waitFor(server_, 5000ms);
                 server_ = -1;
             }
         }
         ASSERT_GT(server_, 0) << "no virtual display could be started";
-        ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
         ::setenv("ORVANDEL_SCALE", "1", 1);
         // Under the sanitizers, the system's display and input libraries
         // leave blocks behind at exit that are not ours; our own code's leak
@@ -123,6 +132,7 @@ class EditorSession : public ::testing::Test {
 
     void TearDown() override {
         ::unsetenv("ORVANDEL_PRINTER");
+        ::unsetenv("SDL_VIDEODRIVER");
         if (hadAsanOptions_)
             ::setenv("ASAN_OPTIONS", savedAsanOptions_.c_str(), 1);
         else
@@ -142,6 +152,11 @@ class EditorSession : public ::testing::Test {
         EXPECT_EQ(runProgram(args).status, 0) << args[1];
         std::this_thread::sleep_for(150ms);
     }
+    std::string errorOutput() {
+        Bytes errors = readFile("editor.err");
+        return std::string(errors.begin(), errors.end());
+    }
+
     // A press and a release the editor sees apart.
     void click(const char* button) {
         xdo({"mousedown", button});
@@ -193,7 +208,9 @@ TEST_F(EditorSession, CaptureStampSaveAsPrintQuit) {
     editor_ = spawn({ORVANDEL_EDITOR_PROGRAM}, dir_.path() + "/editor.err");
     ASSERT_GT(editor_, 0);
     window_ = findWindow();
-    ASSERT_FALSE(window_.empty()) << "the editor's window did not appear";
+    ASSERT_FALSE(window_.empty()) << "the editor's window did not appear; windows: "
+                                  << runProgram({xdotool_, "search", "--name", "Orvandel"}).output
+                                  << "; editor says: " << errorOutput();
     xdo({"windowfocus", "--sync", window_});
 
     // Drag with the right button from cell (3, 2) to cell (2, 1).
@@ -220,8 +237,7 @@ TEST_F(EditorSession, CaptureStampSaveAsPrintQuit) {
     xdo({"key", "--clearmodifiers", "alt+x"});
     int status = waitFor(editor_, 10000ms);
     editor_ = -1;
-    Bytes errors = readFile("editor.err");
-    ASSERT_EQ(status, 0) << std::string(errors.begin(), errors.end());
+    ASSERT_EQ(status, 0) << errorOutput();
 
     Bytes expected = level;
     put(expected, 20, 10, 0x1800);
