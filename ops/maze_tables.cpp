@@ -131,7 +131,7 @@ constexpr WeightedActive table3Rows[] = {
     {4, 0, {0x3009, O, O, O, O, R}},  {5, 0, {0x300A, O, O, R, O, O}},
     {6, 0, {0x3012, O, O, O, R, O}},  {7, 0, {0x3059, O, R, O, O, O}},
     {8, 10, {0x3058, O, O, O, R, O}}, {9, 20, {0x302C, O, O, O, R, O}},
-    {10, 0, {0x302A, O, R, R, O, R}},
+    {10, 0, {0x302A, R, R, R, O, R}},
 };
 
 } // namespace

@@ -85,10 +85,10 @@ TEST_F(MazeTest, ExactMazesForFixedSeeds) {
         int nextDraw; // the generator's next value afterwards
     };
     const Case cases[] = {
-        {1, 1, 1276084198u, 8549},
-        {42, 1, 3704649237u, 23838},
+        {1, 1, 3065707825u, 27070},
+        {42, 1, 1818517957u, 27735},
         {42, 0, 948141821u, 28613},
-        {20261212, 1, 1309088440u, 24448},
+        {20261212, 1, 3380460723u, 22628},
     };
     for (const Case& c : cases) {
         seedRandom(c.seed);
@@ -96,6 +96,22 @@ TEST_F(MazeTest, ExactMazesForFixedSeeds) {
         EXPECT_EQ(gridHash(), c.hash) << c.seed << " " << c.placeActives;
         EXPECT_EQ(nextRandom(), c.nextDraw) << c.seed << " " << c.placeActives;
     }
+}
+
+TEST_F(MazeTest, CeilingObjectGoesIntoRockOverOpenSpace) {
+    // Rock two rows deep over one open row, again and again: only rock cells
+    // of the lower rock row have rock above and beside them and open below.
+    fillGrid(R);
+    for (int y = 2; y < LevelRows; y += 3) fillRow(y, O);
+    const ActivePlacement& ceiling = activeForDraw(activesTable3, 10).place;
+    ASSERT_EQ(ceiling.code, 0x302A);
+    seedRandom(8);
+    ASSERT_EQ(placeObject(ceiling.code, ceiling.centre, ceiling.above, ceiling.right, ceiling.below,
+                          ceiling.left),
+              1);
+    EXPECT_EQ(lastPlaced.y % 3, 1);
+    EXPECT_EQ(getCell(lastPlaced.x, lastPlaced.y + 1), O);
+    EXPECT_EQ(count(0x302A), 1);
 }
 
 TEST_F(MazeTest, WithoutActivesOnlyTheRequiredObjectsAndPiecesStand) {
