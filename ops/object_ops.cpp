@@ -40,6 +40,16 @@ CellCode randomMember(const ObjectClass& objectClass) {
     return objectClassCodes[objectClass.first + randomScaled(objectClass.count)];
 }
 
+// Row by row, left to right: every member that the affect draw picks takes the
+// code newCode(x, y) gives, drawn after the affect draw.
+template <typename NewCode>
+void replaceAffectedMembers(const ObjectClass& objectClass, NewCode newCode) {
+    for (int y = 0; y < LevelRows; ++y)
+        for (int x = 0; x < LevelCols; ++x)
+            if (isClassMember(objectClass, getCell(x, y)) && isAffected(affectChoice))
+                setCell(x, y, newCode(x, y));
+}
+
 } // namespace
 
 int chooseObjectClass() {
@@ -58,10 +68,7 @@ void changeObjects() {
     ObjectClass objectClass;
     if (!askClassAndShare(objectClass)) return;
     uiHooks.showMessage("Changing Level...");
-    for (int y = 0; y < LevelRows; ++y)
-        for (int x = 0; x < LevelCols; ++x)
-            if (isClassMember(objectClass, getCell(x, y)) && isAffected(affectChoice))
-                setCell(x, y, randomMember(objectClass));
+    replaceAffectedMembers(objectClass, [&](int, int) { return randomMember(objectClass); });
     uiHooks.clearMessage();
 }
 
@@ -99,10 +106,7 @@ void thinObjects() {
     ObjectClass objectClass;
     if (!askClassAndShare(objectClass)) return;
     uiHooks.showMessage("Thinning Level...");
-    for (int y = 0; y < LevelRows; ++y)
-        for (int x = 0; x < LevelCols; ++x)
-            if (isClassMember(objectClass, getCell(x, y)) && isAffected(affectChoice))
-                setCell(x, y, backgroundLeftOf(x, y));
+    replaceAffectedMembers(objectClass, backgroundLeftOf);
     uiHooks.clearMessage();
 }
 
