@@ -82,31 +82,27 @@ std::FILE* memoryStream(const Bytes& bytes) {
     return fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb");
 }
 
-void BM_EncodeStream(benchmark::State& st) {
-    const Bytes& data = levels();
-    std::FILE* in = memoryStream(data);
+// One stream function run over the input again and again, writing to
+// /dev/null; the bytes counted are the level data either way.
+void runStream(benchmark::State& st, const Bytes& input, std::size_t dataBytes,
+               void (*code)(std::FILE*, std::FILE*)) {
+    std::FILE* in = memoryStream(input);
     std::FILE* out = std::fopen("/dev/null", "wb");
     for (auto _ : st) {
         std::rewind(in);
-        encodeLevel(in, out);
+        code(in, out);
     }
     std::fclose(in);
     std::fclose(out);
-    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * data.size()));
+    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * dataBytes));
+}
+
+void BM_EncodeStream(benchmark::State& st) {
+    runStream(st, levels(), levels().size(), encodeLevel);
 }
 
 void BM_DecodeStream(benchmark::State& st) {
-    const Bytes& data = levels();
-    Bytes coded = encodeAll(data);
-    std::FILE* in = memoryStream(coded);
-    std::FILE* out = std::fopen("/dev/null", "wb");
-    for (auto _ : st) {
-        std::rewind(in);
-        decodeLevel(in, out);
-    }
-    std::fclose(in);
-    std::fclose(out);
-    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * data.size()));
+    runStream(st, encodeAll(levels()), levels().size(), decodeLevel);
 }
 
 void BM_ZstdCompress(benchmark::State& st) {
