@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -145,6 +146,19 @@ TEST_F(LevelFiles, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(events, errorEvents);
     EXPECT_EQ(readFile("C.KZ"), old);
     EXPECT_EQ(listDir("."), (std::vector<std::string>{"B.KZ", "C.KZ"}));
+}
+
+TEST_F(LevelFiles, ReadOnlyLevelIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write anything";
+    Bytes old = levelBytes(0x2A80);
+    writeFile("E.KZ", old);
+    std::filesystem::permissions("E.KZ", std::filesystem::perms(0444));
+    fillGrid(0x0040);
+    EXPECT_EQ(saveLevel("E.KZ"), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"show Saving...", "beep", "clear",
+                                                "show ERROR SAVING LEVEL!", "wait", "clear"}));
+    EXPECT_EQ(readFile("E.KZ"), old);
+    EXPECT_EQ(listDir("."), std::vector<std::string>{"E.KZ"});
 }
 
 TEST_F(LevelFiles, SaveReplacesAnExistingFileKeepingItsRights) {
