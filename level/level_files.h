@@ -23,6 +23,7 @@ std::string levelFilePath(const char* name);
 int loadLevel(const char* name, bool quiet);
 
 // Writes activeGrid to the named file. The old file is replaced only once the
-// whole grid is safely on disk; any failure shows "ERROR SAVING LEVEL!", waits
-// for the user and returns 1 with the old file as it was.
+// whole grid is safely on disk, and never when the user may not write it; any
+// failure shows "ERROR SAVING LEVEL!", waits for the user and returns 1 with
+// the old file as it was.
 int saveLevel(const char* name);
