@@ -51,6 +51,26 @@ void expectError(const RunResult& result, const Program& program, const std::str
     EXPECT_EQ(result.output, usageBlock(program, message));
 }
 
+// Runs the program from "in" (none when input is null) to "out", once with no
+// "out" and once over an older one: the error is reported and the directory
+// stays exactly as it was.
+void expectErrorLeavesOutputAlone(const Program& program, const char* input,
+                                  const Bytes& inputBytes, const std::string& message,
+                                  long limit = 0) {
+    for (bool outputExists : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "output exists " << outputExists);
+        ScratchDir dir;
+        if (input) writeFile(input, inputBytes);
+        if (outputExists) writeFile("out", oldContents);
+        std::vector<std::string> before = listDir(".");
+        expectError(run(program, {"in", "out"}, limit), program, message);
+        EXPECT_EQ(listDir("."), before);
+        if (outputExists) {
+            EXPECT_EQ(readFile("out"), oldContents);
+        }
+    }
+}
+
 Bytes encodedFile(const Bytes& data) {
     Bytes file = signature;
     Bytes body = referenceEncode(data);
@@ -151,20 +171,9 @@ TEST(CodecPrograms, RefusedRunsLeaveTheOutputAlone) {
         {unpak, nullptr, {}, "ERROR.  Cannot open input file."},
     };
     for (const Case& c : cases) {
-        for (bool outputExists : {false, true}) {
-            SCOPED_TRACE(testing::Message()
-                         << c.program.name << ": " << c.message << ", " << c.inputBytes.size()
-                         << " bytes, output exists " << outputExists);
-            ScratchDir dir;
-            if (c.input) writeFile(c.input, c.inputBytes);
-            if (outputExists) writeFile("out", oldContents);
-            std::vector<std::string> before = listDir(".");
-            expectError(run(c.program, {"in", "out"}), c.program, c.message);
-            EXPECT_EQ(listDir("."), before);
-            if (outputExists) {
-                EXPECT_EQ(readFile("out"), oldContents);
-            }
-        }
+        SCOPED_TRACE(testing::Message() << c.program.name << ": " << c.message << ", "
+                                        << c.inputBytes.size() << " bytes");
+        expectErrorLeavesOutputAlone(c.program, c.input, c.inputBytes, c.message);
     }
 }
 
@@ -225,20 +234,9 @@ TEST(CodecPrograms, FailedWritesKeepTheOldOutput) {
         {unpak, encodedFile(Bytes(1000000, 0)), 200000},
     };
     for (const Case& c : cases) {
-        for (bool outputExists : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.program.name << " limit " << c.limit
-                                            << ", output exists " << outputExists);
-            ScratchDir dir;
-            writeFile("in", c.input);
-            if (outputExists) writeFile("out", oldContents);
-            std::vector<std::string> before = listDir(".");
-            expectError(run(c.program, {"in", "out"}, c.limit), c.program,
-                        "ERROR.  Cannot write output file.");
-            EXPECT_EQ(listDir("."), before);
-            if (outputExists) {
-                EXPECT_EQ(readFile("out"), oldContents);
-            }
-        }
+        SCOPED_TRACE(testing::Message() << c.program.name << " limit " << c.limit);
+        expectErrorLeavesOutputAlone(c.program, "in", c.input, "ERROR.  Cannot write output file.",
+                                     c.limit);
     }
 }
 
