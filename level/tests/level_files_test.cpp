@@ -1,8 +1,6 @@
 #include "level/level_files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -133,15 +131,11 @@ TEST_F(LevelFiles, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     writeFile("C.KZ", old);
     fillGrid(0x0040);
     events.clear();
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    int result = saveLevel("C.KZ");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    int result;
+    {
+        FileSizeLimit diskFull(1000);
+        result = saveLevel("C.KZ");
+    }
     EXPECT_EQ(result, 1);
     EXPECT_EQ(events, errorEvents);
     EXPECT_EQ(readFile("C.KZ"), old);

@@ -60,6 +60,23 @@ std::vector<std::string> listDir(const std::string& dir) {
     return names;
 }
 
+FileSizeLimit::FileSizeLimit(long maxFileBytes) {
+    rlimit limit;
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    savedCurrent_ = static_cast<long>(limit.rlim_cur);
+    savedHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(maxFileBytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit;
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(savedCurrent_);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, savedHandler_);
+}
+
 RunResult runProgram(const std::vector<std::string>& argv, long maxFileBytes) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");

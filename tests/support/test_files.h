@@ -29,6 +29,21 @@ bool fileExists(const std::string& path);
 // Names in a directory, sorted, without "." and "..".
 std::vector<std::string> listDir(const std::string& dir);
 
+// A full disk in miniature for this process: while it lives, writes that
+// would make a file larger than the limit fail (EFBIG) instead of raising
+// SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long maxFileBytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    long savedCurrent_;
+    void (*savedHandler_)(int);
+};
+
 struct RunResult {
     int status = -1;     // exit status, or -1 when the program did not exit normally
     std::string output;  // what it wrote to standard output
