@@ -360,11 +360,10 @@ struct MenuBox {
 constexpr MenuBox MenuBoxes[] = {
     {8, 42, FileMenu}, {53, 87, EditMenu}, {98, 132, ViewMenu}, {143, 203, SpecialMenu}};
 
-// The window's close button asks as File -> Exit does. A second press while
-// the Quit menu is open counts as the answer: the user clearly wants out.
+// The window's close button asks as File -> Exit does; the Quit menu itself
+// takes a second press while it is open as Yes.
 void answerCloseRequest(MainLoopState& s) {
-    if (!closeRequested()) return;
-    if (quitMenu() == 1 || closeRequested()) s.quit = true;
+    if (closeRequested() && quitMenu() == 1) s.quit = true;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "editor/hotkey_text.h"
 #include "editor/message_line.h"
 #include "editor/viewport.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -30,9 +31,14 @@ int entryOfHotkey(const char* const* entries, int n, int key) {
     return 0;
 }
 
-int titledMenu(const char* title, int x, int y, const char* const* entries, int count) {
+// popupMenu, except that with a non-zero closeResult a press of the window's
+// close button while the menu is open ends it with that result.
+int runMenu(int x, int y, const char* const* entries, int count, int closeResult);
+
+int titledMenu(const char* title, int x, int y, const char* const* entries, int count,
+               int closeResult = 0) {
     showMessage(title);
-    int result = popupMenu(x, y, entries, count);
+    int result = runMenu(x, y, entries, count, closeResult);
     clearMessage();
     return result;
 }
@@ -62,6 +68,12 @@ void drawMenu(int x, int y, const char* const* entries, const MenuLayout& layout
 }
 
 int popupMenu(int x, int y, const char* const* entries, int count) {
+    return runMenu(x, y, entries, count, 0);
+}
+
+namespace {
+
+int runMenu(int x, int y, const char* const* entries, int count, int closeResult) {
     const MenuLayout layout = menuLayout(x, y, entries, count);
     const int n = layout.count;
     const int right = layout.right;
@@ -80,6 +92,10 @@ int popupMenu(int x, int y, const char* const* entries, int count) {
     const int areaLeft = x + 5, areaTop = y + 5, areaRight = right - 5, areaBottom = y + 4 + 10 * n;
     int result = 0;
     for (;;) {
+        if (closeResult != 0 && closeRequested()) {
+            result = closeResult;
+            break;
+        }
         if (keyWaiting()) {
             int key = readKey();
             if (key == 27) break;
@@ -110,6 +126,8 @@ int popupMenu(int x, int y, const char* const* entries, int count) {
     return result;
 }
 
+} // namespace
+
 int fileMenu() {
     static const char* const entries[] = {"~N~ew",     "~O~pen",  "~S~ave",
                                           "Save ~A~s", "~P~rint", "E~x~it"};
@@ -135,7 +153,9 @@ int specialMenu() {
 
 int quitMenu() {
     static const char* const entries[] = {"~Y~es, Quit Orvandel", "~N~o, Return To Editor"};
-    return titledMenu("Quit Menu", 5, 16, entries, 2);
+    // Pressing the window's close button again while this menu asks counts
+    // as Yes: the user plainly wants out.
+    return titledMenu("Quit Menu", 5, 16, entries, 2, 1);
 }
 
 int waitKeyOrClick() {

@@ -44,7 +44,8 @@ int viewMenu();
 // Special: 1 Mirror Level, 2 Generate Maze, 3 Change, 4 Scramble, 5 Thin,
 // 6 Thicken.
 int specialMenu();
-// Quit: 1 Yes, 2 No.
+// Quit: 1 Yes, 2 No. A press of the window's close button while it is open
+// is taken as Yes.
 int quitMenu();
 
 // Waits, without a time limit, for a mouse button or a key. A click returns

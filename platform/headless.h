@@ -63,9 +63,15 @@ void headlessSetDateTime(const LocalDateTime& when, std::uint32_t seconds);
 // Presses the window's close button (closeRequested gives true once).
 void headlessRequestClose();
 
+// Presses the close button once `pumps` more pumpEvents calls have run, so a
+// test can press it while the code under test waits inside a menu. A press
+// still to come counts as scripted input for the idle limit below.
+void headlessRequestCloseAfter(std::uint64_t pumps);
+
 // pumpEvents calls since the last reset. A script that runs dry while the
 // code waits for input would hang the test; after `limit` passes in a row
-// with no key buffered, no mouse state queued and no close request pending,
+// with no key buffered, no mouse state queued and no delayed close press to
+// come (a close request that nobody reads does not count),
 // the headless backend ends the program with a message (default 1,000,000).
 std::uint64_t headlessPumpCount();
 void headlessSetIdleLimit(std::uint64_t limit);

@@ -10,6 +10,7 @@
 #include "level/level_files.h"
 #include "level/level_grid.h"
 #include "level/settings.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -124,24 +125,28 @@ TEST_F(MainLoopTest, AltXQuitsAtOnceWithoutAsking) {
 TEST_F(MainLoopTest, ExitAndTheCloseButtonAskThroughTheQuitMenu) {
     struct Case {
         bool closeButton;
-        int answer;
+        int answer;      // typed into the Quit menu, or 0 for none
+        bool closeAgain; // the close button pressed while the Quit menu is open
         bool quits;
     };
-    const Case cases[] = {{false, 'n', false},
-                          {false, 'y', true},
-                          {true, 'n', false},
-                          {true, 'Y', true},
-                          {true, KeyEsc, false}};
+    const Case cases[] = {{false, 'n', false, false},   {false, 'y', false, true},
+                          {true, 'n', false, false},    {true, 'Y', false, true},
+                          {true, KeyEsc, false, false}, {true, 0, true, true},
+                          {false, 0, true, true}};
     for (const Case& c : cases) {
         state = initialLoopState();
         if (c.closeButton) {
             headlessRequestClose();
-            keys({'z', c.answer}); // the pass reads the first key itself
+            keys({'z'}); // the pass reads the first key itself
         } else {
-            keys({'f', 'x', c.answer});
+            keys({'f', 'x'});
         }
+        if (c.answer) keys({c.answer});
+        // Well after the few reads that lead into the Quit menu.
+        if (c.closeAgain) headlessRequestCloseAfter(30);
         pass(600, 5);
-        EXPECT_EQ(state.quit, c.quits) << c.closeButton << " " << c.answer;
+        EXPECT_EQ(state.quit, c.quits) << c.closeButton << " " << c.answer << " " << c.closeAgain;
+        EXPECT_FALSE(closeRequested()) << "a close press was left over";
     }
 }
 

@@ -116,6 +116,10 @@ void headlessRequestClose() {
     headless.closeRequested = true;
 }
 
+void headlessRequestCloseAfter(std::uint64_t pumps) {
+    headless.closeAtPump = headless.pumps + pumps;
+}
+
 std::uint64_t headlessPumpCount() {
     return headless.pumps;
 }

@@ -26,9 +26,15 @@ void displayClose() {
 
 void pumpEvents() {
     ++headless.pumps;
+    if (headless.closeAtPump != 0 && headless.pumps >= headless.closeAtPump) {
+        headless.closeRequested = true;
+        headless.closeAtPump = 0;
+    }
     // A script that ran dry while the code under test waits for input would
     // hang the test run; end it with a message instead.
-    if (keysBuffered() > 0 || !headless.mouseQueue.empty() || headless.closeRequested) {
+    // A close press that nobody reads is no input the code waits for, so it
+    // does not keep a stuck script alive; one still to come does.
+    if (keysBuffered() > 0 || !headless.mouseQueue.empty() || headless.closeAtPump != 0) {
         headless.idlePumps = 0;
     } else if (++headless.idlePumps > headless.idleLimit) {
         std::fprintf(stderr, "headless backend: no scripted input left after %llu passes\n",

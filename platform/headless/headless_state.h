@@ -14,6 +14,7 @@ struct HeadlessState {
     bool displayOpenFails = false;
     bool displayOpen = false;
     bool closeRequested = false;
+    std::uint64_t closeAtPump = 0; // pump count at which a delayed close comes; 0 none
     bool shift = false;
     RawMouse mouse{0, 0, 0};
     std::deque<RawMouse> mouseQueue;

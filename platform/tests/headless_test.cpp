@@ -51,6 +51,14 @@ TEST(Headless, CloseRequestIsReadOnce) {
     headlessRequestClose();
     EXPECT_TRUE(closeRequested());
     EXPECT_FALSE(closeRequested());
+
+    // A delayed press comes with the pump that reaches it, not before.
+    headlessRequestCloseAfter(2);
+    pumpEvents();
+    EXPECT_FALSE(closeRequested());
+    pumpEvents();
+    EXPECT_TRUE(closeRequested());
+    EXPECT_FALSE(closeRequested());
 }
 
 TEST(HeadlessDeathTest, WaitingOnAnEmptyScriptEndsTheProgram) {
