@@ -2,10 +2,7 @@
 // X display (Xvfb), looked at through a screenshot and quit with Alt+X.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,14 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/editor_window/xvfb_session.h"
 #include "tests/support/test_files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,49 +45,6 @@ Bytes tileFile() {
                             static_cast<unsigned char>(0x80 >> (col % 8));
     }
     return file;
-}
-
-std::string findInPath(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = dir + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
-
-// Starts a program in the background with its standard output in a file.
-pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile = "/dev/null") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::string errorFile = outputFile == "/dev/null" ? outputFile : outputFile + ".err";
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// Waits up to `limit` for the process; -1 when it did not end normally in time.
-int waitFor(pid_t pid, std::chrono::milliseconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(20ms);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
 }
 
 // A PPM picture as 0xRRGGBB pixels.
@@ -132,54 +84,23 @@ bool readPpm(const std::string& path, Picture& picture) {
 class EditorWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        xvfb_ = findInPath("Xvfb");
-        if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed";
-        xdotool_ = findInPath("xdotool");
+        if (!XvfbSession::available()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(x_.start()) << x_.error();
+        xdotool_ = x_.xdotool();
         xwd_ = findInPath("xwd");
         convert_ = findInPath("convert");
-        ASSERT_FALSE(xdotool_.empty() || xwd_.empty() || convert_.empty())
-            << "xdotool, xwd (x11-apps) and convert (imagemagick) are needed beside Xvfb";
-        // A display number nobody uses: its lock file and socket are free.
-        for (int n = 90 + ::getpid() % 50; n < 400; ++n) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (::access(lock.c_str(), F_OK) == 0 || ::access(socket.c_str(), F_OK) == 0) continue;
-            display_ = ":" + std::to_string(n);
-            server_ = spawn(
-                {xvfb_, display_, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
-            ASSERT_GT(server_, 0);
-            ::setenv("DISPLAY", display_.c_str(), 1);
-            // Ready once a client gets an answer, not merely once the socket is
-            // there. (Without -noreset the server would start afresh each time
-            // its last client leaves, and refuse the editor meanwhile.)
-            bool ready = false;
-            for (int i = 0; i < 100 && !ready; ++i) {
-                if (::access(socket.c_str(), F_OK) == 0)
-                    ready = runProgram({xdotool_, "getdisplaygeometry"}).status == 0;
-                if (!ready) std::this_thread::sleep_for(50ms);
-            }
-            if (ready) break;
-            ::kill(server_, SIGTERM);
-            waitFor(server_, 5000ms);
-            server_ = -1;
-        }
-        ASSERT_GT(server_, 0) << "no virtual display could be started";
-        ::setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 1);
-        ::setenv("ORVANDEL_SCALE", "1", 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        // Under the sanitizers the system's display libraries (D-Bus, the X
-        // renderer) leave blocks at exit that are not ours; the leak check of
-        // our own code runs in the headless editor tests.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        ASSERT_FALSE(xwd_.empty() || convert_.empty())
+            << "xwd (x11-apps) and convert (imagemagick) are needed beside Xvfb";
     }
 
     void TearDown() override {
-        if (editor_ > 0) waitFor(editor_, 0ms);
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            waitFor(server_, 5000ms);
-        }
+        if (editor_ > 0) waitForExit(editor_, 0ms);
+        x_.stop();
+    }
+
+    pid_t startEditor() {
+        return spawnProgram({ORVANDEL_EDITOR_PROGRAM}, dir_.path() + "/output.txt",
+                            dir_.path() + "/output.txt.err");
     }
 
     std::string outputText(const char* name = "output.txt") {
@@ -191,21 +112,7 @@ class EditorWindowTest : public ::testing::Test {
     std::string ended_;
 
     // The editor's window, or "" when it did not appear (or the editor ended).
-    std::string windowId() {
-        for (int i = 0; i < 250; ++i) {
-            int status = 0;
-            if (::waitpid(editor_, &status, WNOHANG) == editor_) {
-                editor_ = -1;
-                ended_ = "ended with status " + std::to_string(status);
-                return "";
-            }
-            RunResult found = runProgram({xdotool_, "search", "--name", "^Orvandel"});
-            std::string id = found.output.substr(0, found.output.find('\n'));
-            if (found.status == 0 && !id.empty()) return id;
-            std::this_thread::sleep_for(20ms);
-        }
-        return "";
-    }
+    std::string windowId() { return x_.findEditorWindow(editor_, ended_); }
 
     bool screenshot(const std::string& window, Picture& picture) {
         std::string command = xwd_ + " -silent -id " + window + " > shot.xwd && " + convert_ +
@@ -213,10 +120,34 @@ class EditorWindowTest : public ::testing::Test {
         return runProgram({"/bin/sh", "-c", command}).status == 0 && readPpm("shot.ppm", picture);
     }
 
-    std::string xvfb_, xdotool_, xwd_, convert_, display_;
-    pid_t server_ = -1;
-    pid_t editor_ = -1;
     ScratchDir dir_;
+    XvfbSession x_;
+    // Starts the editor with our pictures and no level; its window, focused,
+    // or "" when none appeared.
+    std::string startAndFocus() {
+        writeFile("orvandel.dat", tileFile());
+        editor_ = startEditor();
+        if (editor_ <= 0) return "";
+        std::string window = windowId();
+        if (!window.empty()) runProgram({xdotool_, "windowfocus", "--sync", window});
+        return window;
+    }
+
+    // Waits up to 5 s until the Quit menu's light-grey box over the map,
+    // (5, 16)-(195, 46), is shown or gone as asked.
+    bool waitForQuitMenu(const std::string& window, bool shown) {
+        for (int i = 0; i < 100; ++i) {
+            Picture shot;
+            bool menu = screenshot(window, shot) && shot.at(100, 40) == Palette[7] &&
+                        shot.at(5, 30) == Palette[0];
+            if (menu == shown) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    std::string xdotool_, xwd_, convert_;
+    pid_t editor_ = -1;
 };
 
 TEST_F(EditorWindowTest, ShowsTheLevelAndQuitsWithAltX) {
@@ -226,7 +157,7 @@ TEST_F(EditorWindowTest, ShowsTheLevelAndQuitsWithAltX) {
     level[(1 * 128 + 2) * 2] = 5 << 5;
     writeFile("KORMATH1.KZ1", level);
 
-    editor_ = spawn({ORVANDEL_EDITOR_PROGRAM}, dir_.path() + "/output.txt");
+    editor_ = startEditor();
     ASSERT_GT(editor_, 0);
     std::string window = windowId();
     ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
@@ -270,7 +201,7 @@ TEST_F(EditorWindowTest, ShowsTheLevelAndQuitsWithAltX) {
 
     runProgram({xdotool_, "windowfocus", "--sync", window});
     runProgram({xdotool_, "key", "--clearmodifiers", "alt+x"});
-    int status = waitFor(editor_, 10000ms);
+    int status = waitForExit(editor_, 10000ms);
     editor_ = -1;
     EXPECT_EQ(status, 0);
     EXPECT_EQ(outputText(), "Thank you for using Orvandel 2.0!\n\n");
@@ -279,38 +210,35 @@ TEST_F(EditorWindowTest, ShowsTheLevelAndQuitsWithAltX) {
 // The window's close request (SDL turns SIGTERM into one, as it does the
 // close button) asks through the Quit menu; "No" keeps the editor running.
 TEST_F(EditorWindowTest, CloseRequestAsksThroughTheQuitMenu) {
-    writeFile("orvandel.dat", tileFile());
-    editor_ = spawn({ORVANDEL_EDITOR_PROGRAM}, dir_.path() + "/output.txt");
-    ASSERT_GT(editor_, 0);
-    std::string window = windowId();
+    const std::string window = startAndFocus();
     ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
-    runProgram({xdotool_, "windowfocus", "--sync", window});
 
-    // A light-grey menu box appears where the map was: (5, 16)-(195, 46).
-    auto menuShown = [&] {
-        Picture shot;
-        return screenshot(window, shot) && shot.at(100, 40) == Palette[7] &&
-               shot.at(5, 30) == Palette[0];
-    };
-    auto waitForMenu = [&](bool shown) {
-        for (int i = 0; i < 100; ++i) {
-            if (menuShown() == shown) return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    };
-    ASSERT_TRUE(waitForMenu(false));
+    ASSERT_TRUE(waitForQuitMenu(window, false));
     ::kill(editor_, SIGTERM);
-    ASSERT_TRUE(waitForMenu(true)) << "no Quit menu after the close request";
+    ASSERT_TRUE(waitForQuitMenu(window, true)) << "no Quit menu after the close request";
     runProgram({xdotool_, "key", "n"});
-    ASSERT_TRUE(waitForMenu(false)) << "the Quit menu stayed after No";
+    ASSERT_TRUE(waitForQuitMenu(window, false)) << "the Quit menu stayed after No";
     int status = 0;
     EXPECT_EQ(::waitpid(editor_, &status, WNOHANG), 0) << "the editor ended after No";
 
     ::kill(editor_, SIGTERM);
-    ASSERT_TRUE(waitForMenu(true));
+    ASSERT_TRUE(waitForQuitMenu(window, true));
     runProgram({xdotool_, "key", "y"});
-    EXPECT_EQ(waitFor(editor_, 10000ms), 0);
+    EXPECT_EQ(waitForExit(editor_, 10000ms), 0);
+    editor_ = -1;
+    EXPECT_EQ(outputText(), "Thank you for using Orvandel 2.0!\n\n");
+}
+
+// A second close request while the Quit menu asks is the answer Yes.
+TEST_F(EditorWindowTest, SecondCloseRequestWhileAskingQuits) {
+    const std::string window = startAndFocus();
+    ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
+
+    ASSERT_TRUE(waitForQuitMenu(window, false));
+    ::kill(editor_, SIGTERM);
+    ASSERT_TRUE(waitForQuitMenu(window, true)) << "no Quit menu after the close request";
+    ::kill(editor_, SIGTERM);
+    EXPECT_EQ(waitForExit(editor_, 10000ms), 0);
     editor_ = -1;
     EXPECT_EQ(outputText(), "Thank you for using Orvandel 2.0!\n\n");
 }
