@@ -122,6 +122,13 @@ class EditorWindowTest : public ::testing::Test {
 
     ScratchDir dir_;
     XvfbSession x_;
+    // The editor ends by itself with status 0 and its closing words.
+    void expectGoodbye() {
+        EXPECT_EQ(waitForExit(editor_, 10000ms), 0);
+        editor_ = -1;
+        EXPECT_EQ(outputText(), "Thank you for using Orvandel 2.0!\n\n");
+    }
+
     // Starts the editor with our pictures and no level; its window, focused,
     // or "" when none appeared.
     std::string startAndFocus() {
@@ -201,10 +208,7 @@ TEST_F(EditorWindowTest, ShowsTheLevelAndQuitsWithAltX) {
 
     runProgram({xdotool_, "windowfocus", "--sync", window});
     runProgram({xdotool_, "key", "--clearmodifiers", "alt+x"});
-    int status = waitForExit(editor_, 10000ms);
-    editor_ = -1;
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(outputText(), "Thank you for using Orvandel 2.0!\n\n");
+    expectGoodbye();
 }
 
 // The window's close request (SDL turns SIGTERM into one, as it does the
@@ -224,9 +228,7 @@ TEST_F(EditorWindowTest, CloseRequestAsksThroughTheQuitMenu) {
     ::kill(editor_, SIGTERM);
     ASSERT_TRUE(waitForQuitMenu(window, true));
     runProgram({xdotool_, "key", "y"});
-    EXPECT_EQ(waitForExit(editor_, 10000ms), 0);
-    editor_ = -1;
-    EXPECT_EQ(outputText(), "Thank you for using Orvandel 2.0!\n\n");
+    expectGoodbye();
 }
 
 // A second close request while the Quit menu asks is the answer Yes.
@@ -238,9 +240,7 @@ TEST_F(EditorWindowTest, SecondCloseRequestWhileAskingQuits) {
     ::kill(editor_, SIGTERM);
     ASSERT_TRUE(waitForQuitMenu(window, true)) << "no Quit menu after the close request";
     ::kill(editor_, SIGTERM);
-    EXPECT_EQ(waitForExit(editor_, 10000ms), 0);
-    editor_ = -1;
-    EXPECT_EQ(outputText(), "Thank you for using Orvandel 2.0!\n\n");
+    expectGoodbye();
 }
 
 } // namespace
