@@ -9,6 +9,7 @@
 #include "level/ui_hooks.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/mouse.h"
 
 int testTilePixel(int tile, int col, int row) {
     return (tile * 7 + col + 3 * row) % 16;
@@ -92,6 +93,11 @@ void EditorTest::SetUp() {
     std::strcpy(levelName[0], "UNNAMED");
     std::strcpy(levelName[1], "LIBRARY.OV");
     drawStartScreen();
+}
+
+void EditorTest::TearDown() {
+    EXPECT_TRUE(mousePointerVisible()) << "a mouseHide without its mouseShow";
+    EditorBareTest::TearDown();
 }
 
 void EditorTest::drawStartScreen() {

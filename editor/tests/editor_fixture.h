@@ -45,6 +45,8 @@ class EditorBareTest : public ::testing::Test {
 class EditorTest : public EditorBareTest {
   protected:
     void SetUp() override;
+    // Every hide of the pointer was matched by a show.
+    void TearDown() override;
     // Draws the screen as start-up does before the main loop.
     void drawStartScreen();
 };
