@@ -1,9 +1,11 @@
 // The main loop end to end on the headless backend: keys, the mouse on the
 // map and the menu bar, the menus' results.
 #include <cstring>
+#include <vector>
 
 #include "editor/main_loop.h"
 #include "editor/map_view.h"
+#include "editor/message_line.h"
 #include "editor/patterns.h"
 #include "editor/tests/editor_fixture.h"
 #include "editor/viewport.h"
@@ -27,6 +29,20 @@ int cellX(int col) {
 }
 int cellY(int row) {
     return 16 + row * 16 + 8;
+}
+
+// Whether the message line shows exactly `text`, as showMessage draws it on
+// a clear line ("" for a clear line). The screen is left as it was.
+bool messageLineShows(const char* text) {
+    std::vector<std::uint8_t> shown, expected;
+    for (int y = 1; y <= 13; ++y)
+        shown.insert(shown.end(), &framebuffer[y][430], &framebuffer[y][639]);
+    clearMessage();
+    showMessage(text);
+    for (int y = 1; y <= 13; ++y)
+        expected.insert(expected.end(), &framebuffer[y][430], &framebuffer[y][639]);
+    for (int y = 1; y <= 13; ++y) std::memcpy(&framebuffer[y][430], &shown[(y - 1) * 209], 209);
+    return shown == expected;
 }
 
 class MainLoopTest : public EditorTest {
@@ -332,14 +348,20 @@ TEST_F(MainLoopTest, EditPicksWaitForAClickInTheMapAndRun) {
     setCell(2, 2, 0x1840);
     keyPass({'e', 'r'});
     EXPECT_EQ(state.mode, EditMode::ReplaceSearch);
+    EXPECT_TRUE(messageLineShows("Select SEARCH object"));
     // The menu bar cannot be reached while a pick is pending.
     pass(20, 3);
     EXPECT_EQ(mouseState.mouseY, 16);
+    std::size_t clicks = headlessTones().size();
     click(1, 1, Secondary);
     EXPECT_EQ(state.mode, EditMode::ReplaceWith);
     EXPECT_EQ(getCell(1, 1), 0x0400);
+    EXPECT_TRUE(messageLineShows("Select REPLACE object"));
+    EXPECT_EQ(headlessTones().size(), clicks + 1);
     click(2, 2, Primary | Secondary);
     EXPECT_EQ(state.mode, EditMode::Idle);
+    EXPECT_TRUE(messageLineShows(""));
+    EXPECT_EQ(headlessTones().size(), clicks + 2);
     EXPECT_EQ(getCell(1, 1), 0x1840);
     EXPECT_EQ(getCell(50, 50), 0x1840);
     EXPECT_EQ(state.redrawKind, RedrawMap);
@@ -351,7 +373,9 @@ TEST_F(MainLoopTest, EditPicksWaitForAClickInTheMapAndRun) {
     patternSize = {1, 1};
     setPatternCell(0, 0, 0x3005);
     keyPass({'e', 'p'});
+    EXPECT_TRUE(messageLineShows("Select SEARCH object"));
     click(2, 2);
+    EXPECT_TRUE(messageLineShows(""));
     EXPECT_EQ(getCell(50, 50), 0x3005);
     EXPECT_EQ(state.mode, EditMode::Idle);
 
@@ -359,7 +383,9 @@ TEST_F(MainLoopTest, EditPicksWaitForAClickInTheMapAndRun) {
     fillGrid(0);
     for (int x = 0; x < LevelCols; ++x) setCell(x, 4, 0x2A80);
     keyPass({'e', 'f'});
+    EXPECT_TRUE(messageLineShows("Select Start Position"));
     click(3, 2);
+    EXPECT_TRUE(messageLineShows(""));
     EXPECT_EQ(getCell(0, 0), 0x3005);
     EXPECT_EQ(getCell(127, 3), 0x3005);
     EXPECT_EQ(getCell(5, 5), 0);
