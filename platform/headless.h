@@ -68,6 +68,10 @@ void headlessRequestClose();
 // still to come counts as scripted input for the idle limit below.
 void headlessRequestCloseAfter(std::uint64_t pumps);
 
+// A function called at the start of every pumpEvents (nullptr: none), so a
+// test can look at the screen while the code under test waits for input.
+void headlessSetPumpHook(void (*hook)());
+
 // pumpEvents calls since the last reset. A script that runs dry while the
 // code waits for input would hang the test; after `limit` passes in a row
 // with no key buffered, no mouse state queued and no delayed close press to

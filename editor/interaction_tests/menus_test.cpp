@@ -49,6 +49,32 @@ TEST_F(Menus, EveryHotkeyInEitherCaseChoosesItsEntryAndTheScreenComesBack) {
     }
 }
 
+// The message line as the code under test last waited for input.
+Picture lineWhileWaiting;
+void keepMessageLine() {
+    lineWhileWaiting = region(430, 1, 638, 13);
+}
+
+TEST_F(Menus, EachMenuShowsItsTitleWhileOpenAndClearsItAfter) {
+    for (const MenuCase& menu : editorMenus) {
+        const std::string title = std::string(menu.name) + " Menu";
+        clearMessage();
+        showMessage(title.c_str());
+        const Picture expected = region(430, 1, 638, 13);
+        clearMessage();
+        const Picture clear = region(430, 1, 638, 13);
+
+        lineWhileWaiting.clear();
+        headlessSetPumpHook(keepMessageLine);
+        pointerAt(300, 300, 0);
+        keys({27});
+        EXPECT_EQ(menu.open(), 0) << menu.name;
+        headlessSetPumpHook(nullptr);
+        EXPECT_TRUE(lineWhileWaiting == expected) << title;
+        EXPECT_TRUE(region(430, 1, 638, 13) == clear) << menu.name << ": title left on the line";
+    }
+}
+
 TEST_F(Menus, BoxesSitWhereTheMenuBarExpectsThem) {
     static const char* const fileEntries[] = {"~N~ew",     "~O~pen",  "~S~ave",
                                               "Save ~A~s", "~P~rint", "E~x~it"};

@@ -120,6 +120,10 @@ void headlessRequestCloseAfter(std::uint64_t pumps) {
     headless.closeAtPump = headless.pumps + pumps;
 }
 
+void headlessSetPumpHook(void (*hook)()) {
+    headless.pumpHook = hook;
+}
+
 std::uint64_t headlessPumpCount() {
     return headless.pumps;
 }

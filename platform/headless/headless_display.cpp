@@ -25,6 +25,7 @@ void displayClose() {
 }
 
 void pumpEvents() {
+    if (headless.pumpHook) headless.pumpHook();
     ++headless.pumps;
     if (headless.closeAtPump != 0 && headless.pumps >= headless.closeAtPump) {
         headless.closeRequested = true;

@@ -29,6 +29,7 @@ struct HeadlessState {
     std::uint64_t clockMs = 0;
     LocalDateTime dateTime{2026, 1, 1, 12, 0, 0};
     std::uint32_t seconds = 1767268800; // 2026-01-01 12:00:00 UTC
+    void (*pumpHook)() = nullptr;
     std::uint64_t pumps = 0;
     std::uint64_t idlePumps = 0;
     std::uint64_t idleLimit = 1000000;
