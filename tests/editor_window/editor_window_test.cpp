@@ -153,6 +153,14 @@ class EditorWindowTest : public ::testing::Test {
         return false;
     }
 
+    // Asks the editor to close (SDL turns SIGTERM into a close request, as it
+    // does the close button) and waits for the Quit menu.
+    ::testing::AssertionResult closeAndAsk(const std::string& window) {
+        ::kill(editor_, SIGTERM);
+        if (waitForQuitMenu(window, true)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no Quit menu after the close request";
+    }
+
     std::string xdotool_, xwd_, convert_;
     pid_t editor_ = -1;
 };
@@ -218,15 +226,13 @@ TEST_F(EditorWindowTest, CloseRequestAsksThroughTheQuitMenu) {
     ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
 
     ASSERT_TRUE(waitForQuitMenu(window, false));
-    ::kill(editor_, SIGTERM);
-    ASSERT_TRUE(waitForQuitMenu(window, true)) << "no Quit menu after the close request";
+    ASSERT_TRUE(closeAndAsk(window));
     runProgram({xdotool_, "key", "n"});
     ASSERT_TRUE(waitForQuitMenu(window, false)) << "the Quit menu stayed after No";
     int status = 0;
     EXPECT_EQ(::waitpid(editor_, &status, WNOHANG), 0) << "the editor ended after No";
 
-    ::kill(editor_, SIGTERM);
-    ASSERT_TRUE(waitForQuitMenu(window, true));
+    ASSERT_TRUE(closeAndAsk(window));
     runProgram({xdotool_, "key", "y"});
     expectGoodbye();
 }
@@ -237,8 +243,7 @@ TEST_F(EditorWindowTest, SecondCloseRequestWhileAskingQuits) {
     ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
 
     ASSERT_TRUE(waitForQuitMenu(window, false));
-    ::kill(editor_, SIGTERM);
-    ASSERT_TRUE(waitForQuitMenu(window, true)) << "no Quit menu after the close request";
+    ASSERT_TRUE(closeAndAsk(window));
     ::kill(editor_, SIGTERM);
     expectGoodbye();
 }
