@@ -33,46 +33,6 @@ int entryOfHotkey(const char* const* entries, int n, int key) {
 
 // popupMenu, except that with a non-zero closeResult a press of the window's
 // close button while the menu is open ends it with that result.
-int runMenu(int x, int y, const char* const* entries, int count, int closeResult);
-
-int titledMenu(const char* title, int x, int y, const char* const* entries, int count,
-               int closeResult = 0) {
-    showMessage(title);
-    int result = runMenu(x, y, entries, count, closeResult);
-    clearMessage();
-    return result;
-}
-
-} // namespace
-
-char menuHotkey(const char* entry) {
-    const char* tilde = std::strchr(entry, '~');
-    if (!tilde || tilde[1] == '\0') return 0;
-    return upperAscii(static_cast<unsigned char>(tilde[1]));
-}
-
-MenuLayout menuLayout(int x, int y, const char* const* entries, int count) {
-    int n = 0;
-    int maxLen = 0;
-    const int limit = std::min(count, MaxMenuEntries);
-    while (n < limit && entries[n] && hotkeyTextLength(entries[n]) > 0) {
-        maxLen = std::max(maxLen, static_cast<int>(hotkeyTextLength(entries[n])));
-        ++n;
-    }
-    return {n, x + HotkeyCharAdvance * maxLen + 10, y + 10 * n + 10};
-}
-
-void drawMenu(int x, int y, const char* const* entries, const MenuLayout& layout) {
-    draw3DBox(x, y, layout.right, layout.bottom);
-    for (int k = 0; k < layout.count; ++k) drawHotkeyText(x + 5, y + 6 + 10 * k, entries[k]);
-}
-
-int popupMenu(int x, int y, const char* const* entries, int count) {
-    return runMenu(x, y, entries, count, 0);
-}
-
-namespace {
-
 int runMenu(int x, int y, const char* const* entries, int count, int closeResult) {
     const MenuLayout layout = menuLayout(x, y, entries, count);
     const int n = layout.count;
@@ -126,7 +86,41 @@ int runMenu(int x, int y, const char* const* entries, int count, int closeResult
     return result;
 }
 
+int titledMenu(const char* title, int x, int y, const char* const* entries, int count,
+               int closeResult = 0) {
+    showMessage(title);
+    int result = runMenu(x, y, entries, count, closeResult);
+    clearMessage();
+    return result;
+}
+
 } // namespace
+
+char menuHotkey(const char* entry) {
+    const char* tilde = std::strchr(entry, '~');
+    if (!tilde || tilde[1] == '\0') return 0;
+    return upperAscii(static_cast<unsigned char>(tilde[1]));
+}
+
+MenuLayout menuLayout(int x, int y, const char* const* entries, int count) {
+    int n = 0;
+    int maxLen = 0;
+    const int limit = std::min(count, MaxMenuEntries);
+    while (n < limit && entries[n] && hotkeyTextLength(entries[n]) > 0) {
+        maxLen = std::max(maxLen, static_cast<int>(hotkeyTextLength(entries[n])));
+        ++n;
+    }
+    return {n, x + HotkeyCharAdvance * maxLen + 10, y + 10 * n + 10};
+}
+
+void drawMenu(int x, int y, const char* const* entries, const MenuLayout& layout) {
+    draw3DBox(x, y, layout.right, layout.bottom);
+    for (int k = 0; k < layout.count; ++k) drawHotkeyText(x + 5, y + 6 + 10 * k, entries[k]);
+}
+
+int popupMenu(int x, int y, const char* const* entries, int count) {
+    return runMenu(x, y, entries, count, 0);
+}
 
 int fileMenu() {
     static const char* const entries[] = {"~N~ew",     "~O~pen",  "~S~ave",
