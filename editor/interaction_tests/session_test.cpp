@@ -3,8 +3,6 @@
 // time, checked on the grid, the files, the printer and the screen.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
@@ -163,15 +161,10 @@ TEST_F(Session, FailedSaveLeavesTheOldFileAndAClearLine) {
     type({'f', 's', 13}); // File, Save; Enter acknowledges the error
 
     // The disk fills up after 1000 bytes.
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    pass(320, 8, 0);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit diskFull(1000);
+        pass(320, 8, 0);
+    }
 
     EXPECT_EQ(readFile("UNNAMED"), Bytes(100, 7));
     EXPECT_EQ(listDir("."), (std::vector<std::string>{"UNNAMED", "orvandel.dat"}));
