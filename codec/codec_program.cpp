@@ -1,9 +1,5 @@
 #include "codec/codec_program.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,19 +32,6 @@ ReplacementFile pendingOutput;
     reportUsageError(program, message);
 }
 
-// The temporary file shows that the directory takes new files; the final
-// name must also be one the system accepts, and an existing file there must
-// be one the user may write, as if it were opened for writing directly.
-bool outputNameUsable(ReplacementFile& output) {
-    struct stat st;
-    if (::stat(output.targetPath.c_str(), &st) != 0) {
-        // Nothing older to protect from a crash: no need to wait for the disk.
-        output.syncToDisk = false;
-        return errno == ENOENT;
-    }
-    return ::access(output.targetPath.c_str(), W_OK) == 0;
-}
-
 } // namespace
 
 void reportUsageError(const CodecProgram& program, const char* message) {
@@ -62,8 +45,10 @@ int runCodecProgram(const CodecProgram& program, int argc, char** argv) {
 
     std::FILE* in = dosOpen(argv[1], "rb");
     if (!in) fail(program, "ERROR.  Cannot open input file.");
-    if (beginReplacement(pendingOutput, argv[2]) != 0 || !outputNameUsable(pendingOutput))
+    if (beginReplacement(pendingOutput, argv[2]) != 0)
         fail(program, "ERROR.  Cannot open output file.");
+    // Nothing older to protect from a crash: no need to wait for the disk.
+    pendingOutput.syncToDisk = pendingOutput.targetExisted;
 
     if (program.encodes) {
         if (hasEncodedSignature(in)) fail(program, "ERROR.  Input file already encoded.");

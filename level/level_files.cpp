@@ -1,7 +1,5 @@
 #include "level/level_files.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -11,17 +9,6 @@
 #include "platform/dos_files.h"
 
 char levelName[2][LevelNameBytes] = {};
-
-namespace {
-
-// A level the user may not write (one marked read-only, say) must not be
-// replaced behind its back: opening it for writing in place would fail too.
-bool mayReplace(const ReplacementFile& out) {
-    return ::access(out.targetPath.c_str(), F_OK) != 0 ||
-           ::access(out.targetPath.c_str(), W_OK) == 0;
-}
-
-} // namespace
 
 std::string levelFilePath(const char* name) {
     if (std::strcmp(name, LibraryFileName) == 0) return name;
@@ -51,10 +38,6 @@ int saveLevel(const char* name) {
     gridToBytes(*activeGrid, bytes);
     ReplacementFile out;
     bool ok = beginReplacement(out, levelFilePath(name).c_str()) == 0;
-    if (ok && !mayReplace(out)) {
-        abandonReplacement(out);
-        ok = false;
-    }
     if (ok && std::fwrite(bytes, 1, sizeof bytes, out.file) != sizeof bytes) {
         abandonReplacement(out);
         ok = false;

@@ -1,8 +1,5 @@
 #include "picback/backdrop.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -34,16 +31,8 @@ void cutBackdropTiles(const Frame& frame, BackdropImage& image) {
 int writeBackdropFile(const char* name, const BackdropImage& image) {
     ReplacementFile out;
     if (beginReplacement(out, name) != 0) return 1;
-    struct stat st;
-    if (::stat(out.targetPath.c_str(), &st) != 0) {
-        // Nothing older to protect from a crash: no need to wait for the disk.
-        out.syncToDisk = false;
-    } else if (::access(out.targetPath.c_str(), W_OK) != 0) {
-        // A file the user may not write (one marked read-only, say) stays as
-        // it is, as it would if it were opened for writing in place.
-        abandonReplacement(out);
-        return 1;
-    }
+    // Nothing older to protect from a crash: no need to wait for the disk.
+    out.syncToDisk = out.targetExisted;
     if (std::fwrite(image.data(), 1, image.size(), out.file) != image.size()) {
         abandonReplacement(out);
         return 1;

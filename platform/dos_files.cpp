@@ -14,7 +14,9 @@
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -47,8 +49,7 @@ std::string joinPath(const std::string& dir, const std::string& name) {
 }
 
 std::string resolveComponent(const std::string& dir, const std::string& component) {
-    if (component == "." || component == ".." || exists(joinPath(dir, component)))
-        return component;
+    if (component == "." || component == ".." || exists(joinPath(dir, component))) return component;
     for (const std::string& entry : sortedEntries(dir))
         if (::strcasecmp(entry.c_str(), component.c_str()) == 0) return entry;
     return component;
@@ -112,7 +113,9 @@ std::FILE* dosOpen(const char* dosName, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 
-bool dosIsFile(const char* dosName) { return isRegularFile(resolveDosPath(dosName)); }
+bool dosIsFile(const char* dosName) {
+    return isRegularFile(resolveDosPath(dosName));
+}
 
 bool dosNameMatches(std::string_view pattern, std::string_view name) {
     std::string_view patternBase, patternExt, nameBase, nameExt;
@@ -149,9 +152,15 @@ int beginReplacement(ReplacementFile& out, const char* dosName) {
             std::free(real);
         }
     }
-    if (out.targetPath.empty() ||
-        (::stat(out.targetPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
-        return 1;
+    if (out.targetPath.empty()) return 1;
+    if (::stat(out.targetPath.c_str(), &st) == 0) {
+        // Only a file the user may write is replaced (not a directory, not
+        // one marked read-only), as if it were opened for writing in place.
+        if (!S_ISREG(st.st_mode) || ::access(out.targetPath.c_str(), W_OK) != 0) return 1;
+        out.targetExisted = true;
+    } else if (errno != ENOENT) {
+        return 1; // a name the system refuses, or a path it cannot search
+    }
     std::size_t slash = out.targetPath.rfind('/');
     std::string dir = slash == std::string::npos ? "" : out.targetPath.substr(0, slash + 1);
     out.tempPath = dir + ".orvandel-XXXXXX";

@@ -38,17 +38,20 @@ int dosFindFirst(std::string_view pattern, std::string& foundName);
 // renamed over the target at the end. On any failure the old file stays as it
 // was and no temporary file is left behind.
 struct ReplacementFile {
-    std::FILE* file = nullptr;  // write here between begin and commit
+    std::FILE* file = nullptr; // write here between begin and commit
     std::string tempPath;
     std::string targetPath;
     // Set after beginReplacement: whether commit forces the bytes to disk
     // before the rename. A caller that writes a new file, with no older one
     // that a crash could leave damaged, may clear it to save the wait.
     bool syncToDisk = true;
+    // Set by beginReplacement: whether a file of the target's name was there.
+    bool targetExisted = false;
 };
 
 // Creates the temporary file. Returns 0, or 1 when it cannot be created (no
-// such directory, no rights, the target is a directory).
+// such directory, no rights) or the target may not be replaced (a directory,
+// a file the user may not write, a name the system refuses).
 int beginReplacement(ReplacementFile& out, const char* dosName);
 
 // Flushes the bytes to disk and renames the temporary file over the target,

@@ -26,7 +26,7 @@ TEST(DosFiles, ExactMatchWinsOverACaseMatch) {
     writeText("ABC", "2");
     writeText("Abc", "3");
     EXPECT_EQ(resolveDosPath("Abc"), "Abc");
-    EXPECT_EQ(resolveDosPath("aBC"), "ABC");  // first in sorted order
+    EXPECT_EQ(resolveDosPath("aBC"), "ABC"); // first in sorted order
 }
 
 TEST(DosFiles, OpenRefusesDirectories) {
@@ -46,11 +46,16 @@ TEST(DosFiles, WildcardMatching) {
         const char* name;
         bool matches;
     } cases[] = {
-        {"KORMATH1.KZ?", "KORMATH1.KZ1", true},  {"KORMATH1.KZ?", "kormath1.kzA", true},
-        {"KORMATH1.KZ?", "KORMATH1.KZ", true},   {"KORMATH1.KZ?", "KORMATH1.KZ12", false},
-        {"KORMATH1.KZ?", "KORMATH2.KZ1", false}, {"KORMATH1.KZ?", "KORMATH1.K", false},
-        {"*.OV", "library.ov", true},            {"*.*", "noext", true},
-        {"A?C", "ABC", true},                    {"A?C", "AC", false},
+        {"KORMATH1.KZ?", "KORMATH1.KZ1", true},
+        {"KORMATH1.KZ?", "kormath1.kzA", true},
+        {"KORMATH1.KZ?", "KORMATH1.KZ", true},
+        {"KORMATH1.KZ?", "KORMATH1.KZ12", false},
+        {"KORMATH1.KZ?", "KORMATH2.KZ1", false},
+        {"KORMATH1.KZ?", "KORMATH1.K", false},
+        {"*.OV", "library.ov", true},
+        {"*.*", "noext", true},
+        {"A?C", "ABC", true},
+        {"A?C", "AC", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dosNameMatches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
@@ -58,7 +63,7 @@ TEST(DosFiles, WildcardMatching) {
 
 TEST(DosFiles, FindFirstTakesRegularFilesInSortedOrder) {
     ScratchDir dir;
-    fs::create_directories("game/KORMATH1.KZ0");  // a directory never matches
+    fs::create_directories("game/KORMATH1.KZ0"); // a directory never matches
     writeText("game/.KORMATH1.KZ1", "hidden");
     writeText("game/kormath1.kz3", "x");
     writeText("game/KORMATH1.KZ2", "x");
@@ -102,4 +107,19 @@ TEST(DosFiles, ReplacementThroughALinkKeepsTheLink) {
     EXPECT_TRUE(fs::is_symlink("LINK"));
     EXPECT_EQ(readFile("real/LEVEL"), (Bytes{'n', 'e', 'w'}));
     EXPECT_EQ(listDir("real"), std::vector<std::string>{"LEVEL"});
+}
+
+TEST(DosFiles, ReplacementRefusesAFileTheUserMayNotWrite) {
+    ScratchDir dir;
+    // The child may run as another user: it must be able to enter here.
+    fs::permissions(dir.path(), fs::perms::all);
+    writeText("LOCKED", "old");
+    fs::permissions("LOCKED", fs::perms(0444));
+    int result = runUnprivileged([] {
+        ReplacementFile out;
+        return beginReplacement(out, "LOCKED");
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(readFile("LOCKED"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(listDir("."), std::vector<std::string>{"LOCKED"});
 }

@@ -8,14 +8,14 @@
 // Makes a fresh directory under the system's temporary area and makes it the
 // current directory; the destructor goes back and removes it with all it holds.
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     std::string previous_;
 };
@@ -33,20 +33,26 @@ std::vector<std::string> listDir(const std::string& dir);
 // would make a file larger than the limit fail (EFBIG) instead of raising
 // SIGXFSZ.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(long maxFileBytes);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     long savedCurrent_;
     void (*savedHandler_)(int);
 };
 
+// Runs `body` in a child process and returns what it returned (or -1 when
+// the child did not exit normally). Run by the superuser, the child first
+// becomes the unprivileged user "nobody", so tests of file rights mean the
+// same under root as for anyone else.
+int runUnprivileged(int (*body)());
+
 struct RunResult {
-    int status = -1;     // exit status, or -1 when the program did not exit normally
-    std::string output;  // what it wrote to standard output
+    int status = -1;    // exit status, or -1 when the program did not exit normally
+    std::string output; // what it wrote to standard output
 };
 
 // Runs a program with the arguments, in the current directory, standard input
