@@ -38,18 +38,11 @@ constexpr std::uint8_t CloseDots[8] = {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22,
 
 void decodeTile(const std::uint8_t* record, std::uint8_t out[TileSide][TileSide]) {
     const std::uint8_t* data = record + TileHeaderBytes;
-    for (int row = 0; row < TileSide; ++row) {
-        // Each row holds planes 3, 2, 1, 0 of 2 bytes each.
-        const std::uint8_t* planes = data + row * 8;
-        for (int col = 0; col < TileSide; ++col) {
-            int byte = col / 8;
-            int bit = 7 - col % 8;
-            int colour = 0;
-            for (int plane = 0; plane < 4; ++plane)
-                if (planes[(3 - plane) * 2 + byte] >> bit & 1) colour |= 1 << plane;
-            out[row][col] = static_cast<std::uint8_t>(colour);
-        }
-    }
+    constexpr int RowBytes = TileSide / 8; // per plane
+    for (int row = 0; row < TileSide; ++row)
+        for (int col = 0; col < TileSide; ++col)
+            out[row][col] =
+                static_cast<std::uint8_t>(imagePixel(data + row * 4 * RowBytes, RowBytes, col));
 }
 
 // Fill style and colour of a zoomed-out block, by the raw code.

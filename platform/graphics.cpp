@@ -262,10 +262,7 @@ void putimage(int x, int y, const void* buffer, int mode) {
         for (int c = 0; c < width; ++c) {
             const int sx = x + c;
             if (sx < 0 || sx >= ScreenWidth) continue;
-            const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (c & 7));
-            int colour = 0;
-            for (int plane = 3; plane >= 0; --plane)
-                if (p[(3 - plane) * rowBytes + c / 8] & mask) colour |= 1 << plane;
+            const int colour = imagePixel(p, rowBytes, c);
             std::uint8_t& dst = framebuffer[sy][sx];
             switch (mode) {
             case 1:

@@ -93,6 +93,17 @@ unsigned imagesize(int left, int top, int right, int bottom);
 // screen are saved as colour 0.
 void getimage(int left, int top, int right, int bottom, void* buffer);
 
+// The colour of pixel `column` in one row of a saved image, whose bytes
+// start at `row`: planes 3, 2, 1, 0 of `rowBytes` bytes each, the most
+// significant bit leftmost. For code that reads tile records itself.
+inline int imagePixel(const std::uint8_t* row, int rowBytes, int column) {
+    const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (column & 7));
+    int colour = 0;
+    for (int plane = 3; plane >= 0; --plane)
+        if (row[(3 - plane) * rowBytes + column / 8] & mask) colour |= 1 << plane;
+    return colour;
+}
+
 // Puts a saved rectangle or a tile record back with its top-left corner at
 // (x, y). Mode 0 copies, replacing every pixel; 1 XOR, 2 OR, 3 AND and 4 the
 // inverted picture, as the graphics kit had them. The part outside the
