@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/dos_files.h"
@@ -47,8 +48,20 @@ int printerOpen() {
     // missing /dev/lp0 would turn into a plain file.
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
     if (configured) flags |= O_CREAT;
+    // A FIFO is opened without waiting: with no program reading it, the open
+    // fails at once and the printer is not ready, instead of the editor
+    // freezing. (Only for a FIFO: the printer device's own ready test is
+    // skipped when it is opened that way.)
+    struct stat st;
+    const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    if (fifo) flags |= O_NONBLOCK;
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return 1;
+    // Once a reader is there, the bytes wait for it like those of a printer.
+    if (fifo && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return 1;
+    }
     output = fdopen(fd, "a");
     if (output == nullptr) {
         ::close(fd);

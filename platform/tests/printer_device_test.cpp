@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -59,6 +62,31 @@ TEST(PrinterDevice, NotReadyWhenThePathCannotBeOpened) {
     EXPECT_EQ(printerOpen(), 1);
     EXPECT_EQ(printerSend("x", 1), 1);
     EXPECT_TRUE(listDir(dir.path()).empty());
+}
+
+// A FIFO that nothing reads must not freeze the editor: it is a printer that
+// is not ready. Run in a child that a hang would take past its deadline.
+TEST(PrinterDevice, AFifoWithNoReaderIsNotReadyAndOneWithAReaderPrints) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo("printer", 0600), 0);
+    PrinterSetting setting(dir.path() + "/printer");
+    EXPECT_EQ(runInChild([] { return printerOpen(); }, 10), 1);
+
+    int reader = ::open("printer", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(runInChild(
+                  [] {
+                      if (printerOpen() != 0) return 2;
+                      int result = printerSend("map\f", 4);
+                      printerClose();
+                      return result;
+                  },
+                  10),
+              0);
+    char bytes[8] = {};
+    EXPECT_EQ(::read(reader, bytes, sizeof bytes), 4);
+    EXPECT_EQ(std::string(bytes), "map\f");
+    ::close(reader);
 }
 
 TEST(PrinterDevice, ACommandTakesTheBytesOnItsInput) {
