@@ -49,10 +49,10 @@ bool environmentNumber(const char* name, long& value) {
 // The tile pictures travel with the program, so an installed editor starts in
 // any level directory; a file in the current directory still comes first.
 std::FILE* openTileFile() {
-    if (std::FILE* file = dosOpen(TileFileName, "rb")) return file;
+    if (std::FILE* file = dosOpenRegular(TileFileName)) return file;
     std::string dir = dataDirectory();
     if (dir.empty()) return nullptr;
-    return dosOpen((dir + TileFileName).c_str(), "rb");
+    return dosOpenRegular((dir + TileFileName).c_str());
 }
 
 // Every state the editor starts from, so a second run in one process (tests)

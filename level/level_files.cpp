@@ -15,19 +15,25 @@ std::string levelFilePath(const char* name) {
     return std::string(settings.LevelPath) + name;
 }
 
+int readLevelFile(const char* path, std::uint8_t (&bytes)[LevelFileBytes], int& count) {
+    std::FILE* file = dosOpenRegular(path);
+    if (!file) return 1;
+    count = static_cast<int>(std::fread(bytes, 1, LevelFileBytes, file));
+    std::fclose(file);
+    return 0;
+}
+
 int loadLevel(const char* name, bool quiet) {
     if (!quiet) uiHooks.showMessage("Loading...");
-    std::FILE* file = dosOpen(levelFilePath(name).c_str(), "rb");
-    if (!file) {
+    std::uint8_t bytes[LevelFileBytes];
+    int count = 0;
+    if (readLevelFile(levelFilePath(name).c_str(), bytes, count) != 0) {
         if (!quiet) uiHooks.errorBeep();
         fillGrid(0);
         uiHooks.clearMessage();
         return 1;
     }
-    std::uint8_t bytes[LevelFileBytes];
-    std::size_t count = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
-    gridFromBytes(*activeGrid, bytes, static_cast<int>(count));
+    gridFromBytes(*activeGrid, bytes, count);
     if (!quiet) uiHooks.clearMessage();
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-constexpr int LevelNameBytes = 13;  // 12 characters and the terminator
+#include "level/cell_codes.h"
+
+constexpr int LevelNameBytes = 13; // 12 characters and the terminator
 
 // The file name of each screen, indexed by currentScreen.
 extern char levelName[2][LevelNameBytes];
@@ -15,6 +17,11 @@ constexpr const char* LibraryFileName = "LIBRARY.OV";
 
 // LevelPath followed by the name, or the name alone for the library file.
 std::string levelFilePath(const char* name);
+
+// The first 23040 bytes (or fewer, of a shorter file) of a level file into
+// bytes, count telling how many. Returns 1 when it cannot be opened; only a
+// regular file is read, so a FIFO or a device never holds up the editor.
+int readLevelFile(const char* path, std::uint8_t (&bytes)[LevelFileBytes], int& count);
 
 // Reads the named level into activeGrid. A short file fills the grid from its
 // start and leaves the rest; bytes past 23040 are not read. A file that cannot

@@ -95,7 +95,7 @@ void readSettingsFrom(std::FILE* file) {
 
 int loadSettings() {
     resetSettings();
-    std::FILE* file = dosOpen("orvandel.cfg", "rb");
+    std::FILE* file = dosOpenRegular("orvandel.cfg");
     if (!file) return 1;
     readSettingsFrom(file);
     std::fclose(file);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -113,6 +112,46 @@ std::FILE* dosOpen(const char* dosName, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 
+std::FILE* dosOpenRegular(const char* dosName) {
+    std::string path = resolveDosPath(dosName);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer before the
+    // test below could turn it away.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return file;
+}
+
+ReadResult readAtMost(std::FILE* file, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    std::uint8_t buffer[65536];
+    while (bytes.size() <= maxBytes) {
+        std::size_t want = std::min(sizeof buffer, maxBytes + 1 - bytes.size());
+        std::size_t n = std::fread(buffer, 1, want, file);
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (n < want) break;
+    }
+    if (std::ferror(file)) return ReadResult::ReadError;
+    return bytes.size() > maxBytes ? ReadResult::TooLarge : ReadResult::Read;
+}
+
+ReadResult dosReadRegularFile(const char* dosName, std::size_t maxBytes,
+                              std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    std::FILE* file = dosOpenRegular(dosName);
+    if (!file) return ReadResult::CannotOpen;
+    ReadResult result = readAtMost(file, maxBytes, bytes);
+    std::fclose(file);
+    return result;
+}
+
 bool dosIsFile(const char* dosName) {
     return isRegularFile(resolveDosPath(dosName));
 }
@@ -139,67 +178,4 @@ int dosFindFirst(std::string_view pattern, std::string& foundName) {
         return 0;
     }
     return 1;
-}
-
-int beginReplacement(ReplacementFile& out, const char* dosName) {
-    out = ReplacementFile{};
-    out.targetPath = resolveDosPath(dosName);
-    struct stat st;
-    // A link to a level stays a link: the file it points to is replaced.
-    if (::lstat(out.targetPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(out.targetPath.c_str(), nullptr)) {
-            out.targetPath = real;
-            std::free(real);
-        }
-    }
-    if (out.targetPath.empty()) return 1;
-    if (::stat(out.targetPath.c_str(), &st) == 0) {
-        // Only a file the user may write is replaced (not a directory, not
-        // one marked read-only), as if it were opened for writing in place.
-        if (!S_ISREG(st.st_mode) || ::access(out.targetPath.c_str(), W_OK) != 0) return 1;
-        out.targetExisted = true;
-    } else if (errno != ENOENT) {
-        return 1; // a name the system refuses, or a path it cannot search
-    }
-    std::size_t slash = out.targetPath.rfind('/');
-    std::string dir = slash == std::string::npos ? "" : out.targetPath.substr(0, slash + 1);
-    out.tempPath = dir + ".orvandel-XXXXXX";
-    int fd = ::mkstemp(out.tempPath.data());
-    if (fd < 0) return 1;
-    out.file = ::fdopen(fd, "wb");
-    if (!out.file) {
-        ::close(fd);
-        ::unlink(out.tempPath.c_str());
-        return 1;
-    }
-    return 0;
-}
-
-int commitReplacement(ReplacementFile& out) {
-    if (!out.file) return 1;
-    bool ok = std::fflush(out.file) == 0 && !std::ferror(out.file);
-    int fd = ::fileno(out.file);
-    // New files get the usual rights for the user's umask; an existing file
-    // keeps its own.
-    struct stat st;
-    mode_t mode;
-    if (::stat(out.targetPath.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ok = ok && ::fchmod(fd, mode) == 0 && (!out.syncToDisk || ::fsync(fd) == 0);
-    ok = std::fclose(out.file) == 0 && ok;
-    out.file = nullptr;
-    ok = ok && std::rename(out.tempPath.c_str(), out.targetPath.c_str()) == 0;
-    if (!ok) ::unlink(out.tempPath.c_str());
-    return ok ? 0 : 1;
-}
-
-void abandonReplacement(ReplacementFile& out) {
-    if (out.file) std::fclose(out.file);
-    out.file = nullptr;
-    if (!out.tempPath.empty()) ::unlink(out.tempPath.c_str());
 }

@@ -11,7 +11,7 @@ namespace {
 std::vector<TilePicture> shippedPictures() {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    EXPECT_EQ(readWholeFile(TILE_FILE, bytes, error), 0) << error;
+    EXPECT_EQ(readTileFileBytes(TILE_FILE, bytes, error), 0) << error;
     EXPECT_EQ(bytes.size(), 63650u);
     std::vector<TilePicture> pictures;
     EXPECT_EQ(readTileFile(TILE_FILE, pictures, error), 0) << error;

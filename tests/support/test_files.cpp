@@ -1,6 +1,7 @@
 #include "tests/support/test_files.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,17 +82,47 @@ FileSizeLimit::~FileSizeLimit() {
     ::signal(SIGXFSZ, savedHandler_);
 }
 
-int runUnprivileged(int (*body)()) {
+namespace {
+
+// Runs body in a child after prepare (which returns false when the child
+// cannot go on); the child is killed after `seconds`.
+int runForked(const std::function<bool()>& prepare, const std::function<int()>& body,
+              unsigned seconds) {
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
-        constexpr uid_t nobody = 65534;
-        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(126);
+        ::alarm(seconds);
+        if (!prepare()) ::_exit(126);
         ::_exit(body());
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int runUnprivileged(int (*body)()) {
+    return runForked(
+        [] {
+            constexpr uid_t nobody = 65534;
+            return ::geteuid() != 0 || (::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+        },
+        body, 60);
+}
+
+int runInChild(const std::function<int()>& body, unsigned seconds) {
+    return runForked([] { return true; }, body, seconds);
+}
+
+int runAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+              const std::function<int()>& body) {
+    return runForked(
+        [&] {
+            return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(gid) == 0 &&
+                   ::setuid(uid) == 0;
+        },
+        body, 60);
 }
 
 RunResult runProgram(const std::vector<std::string>& argv, long maxFileBytes) {
@@ -105,8 +136,8 @@ RunResult runProgram(const std::vector<std::string>& argv, long maxFileBytes) {
         int devNull = ::open("/dev/null", O_RDONLY);
         ::dup2(devNull, 0);
         if (maxFileBytes > 0) {
-            // A full disk in miniature: writes past the limit fail with EFBIG.
-            ::signal(SIGXFSZ, SIG_IGN);
+            // A full disk in miniature, as a shell's "ulimit -f" sets it: the
+            // program itself must turn the signal into a failed write.
             rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }

@@ -2,6 +2,9 @@
 // a program with its output captured.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,11 +53,23 @@ class FileSizeLimit {
 // same under root as for anyone else.
 int runUnprivileged(int (*body)());
 
+// Runs `body` in a child process that is ended when it takes longer than
+// `seconds`. Returns what the body returned, or -1 when the child did not
+// exit normally (a hang included).
+int runInChild(const std::function<int()>& body, unsigned seconds = 20);
+
+// Runs `body` in a child process as the given user and group, with the
+// supplementary groups given and no others. Only the superuser can do this;
+// returns -1 when the child could not change or did not exit normally.
+int runAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+              const std::function<int()>& body);
+
 struct RunResult {
     int status = -1;    // exit status, or -1 when the program did not exit normally
     std::string output; // what it wrote to standard output
 };
 
 // Runs a program with the arguments, in the current directory, standard input
-// from /dev/null. maxFileBytes > 0 sets a file size limit for the child only.
+// from /dev/null. maxFileBytes > 0 sets a file size limit for the child only,
+// with SIGXFSZ left at its default as "ulimit -f" leaves it.
 RunResult runProgram(const std::vector<std::string>& argv, long maxFileBytes = 0);

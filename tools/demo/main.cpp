@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_files.h"
 #include "level/level_grid.h"
 #include "platform/dos_files.h"
 #include "tools/demo/demo_levels.h"
@@ -59,8 +60,14 @@ int writeDemo(const std::string& dir, bool force) {
     entries.push_back({"LIBRARY.OV", levelBytes(buildLibraryLevel)});
     std::vector<std::uint8_t> tiles;
     std::string error;
-    if (readWholeFile(installedTileFile(), tiles, error) == 0)
+    // Without the tile pictures the editor cannot start in the directory, so
+    // a tile file that is needed and cannot be read fails the run before
+    // anything is written.
+    std::string tilePath = dir + "/orvandel.dat";
+    if (force || !dosIsFile(tilePath.c_str())) {
+        if (readTileFileBytes(installedTileFile(), tiles, error) != 0) return usage(error);
         entries.push_back({"orvandel.dat", tiles});
+    }
     for (const Entry& e : entries) {
         std::string path = dir + "/" + e.name;
         if (!force && dosIsFile(path.c_str())) continue;
@@ -71,13 +78,15 @@ int writeDemo(const std::string& dir, bool force) {
 
 int writePicture(const char* tileFile, const char* levelFile, const char* pictureFile) {
     std::vector<TilePicture> pictures;
-    std::vector<std::uint8_t> level, png;
+    std::vector<std::uint8_t> png;
     std::string error;
     if (readTileFile(tileFile, pictures, error) != 0) return usage(error);
-    if (readWholeFile(levelFile, level, error) != 0) return usage(error);
+    std::uint8_t level[LevelFileBytes];
+    int count = 0;
+    if (readLevelFile(levelFile, level, count) != 0)
+        return usage(std::string("cannot open ") + levelFile);
     auto grid = std::make_unique<LevelGrid>();
-    gridFromBytes(*grid, level.data(),
-                  level.size() < LevelFileBytes ? int(level.size()) : LevelFileBytes);
+    gridFromBytes(*grid, level, count);
     if (encodeEgaPng(drawLevelPicture(*grid, pictures), png, error) != 0 ||
         writeWholeFile(pictureFile, png, error) != 0)
         return usage(error);

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,24 @@ void writeToMemory(png_structp png, png_bytep data, png_size_t count) {
 
 void flushNothing(png_structp) {}
 
+std::uint32_t bigEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return std::uint32_t(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
+           bytes[at + 3];
+}
+
+// Limits that keep a hostile file from costing memory: libpng allocates a
+// chunk's claimed length before it reads the chunk, so ancillary chunks (text,
+// profiles, times) are skipped unread, no chunk may claim more than a palette
+// needs, a picture other than the expected size is an error, and so is every
+// "benign" error, which libpng would otherwise pass on as a warning and go on.
+void limitReader(png_structp png, int width, int height) {
+    png_set_benign_errors(png, 0);
+    png_set_user_limits(png, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height));
+    png_set_chunk_cache_max(png, 16);
+    png_set_chunk_malloc_max(png, 64 * 1024);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+}
+
 // Decodes into RGBA rows; 0 on success. Kept free of C++ objects with
 // destructors because libpng may jump out of it.
 int decodeRgba(MemoryReader& reader, PngErrorSink& sink, std::uint8_t* rgba, int width,
@@ -60,11 +79,12 @@ int decodeRgba(MemoryReader& reader, PngErrorSink& sink, std::uint8_t* rgba, int
         png_destroy_read_struct(&png, &info, nullptr);
         return 1;
     }
+    limitReader(png, width, height);
     png_set_read_fn(png, &reader, readFromMemory);
     png_read_info(png, info);
     if (static_cast<int>(png_get_image_width(png, info)) != width ||
         static_cast<int>(png_get_image_height(png, info)) != height)
-        png_error(png, "size changed between reads");
+        png_error(png, "size differs from the header");
     // Everything becomes 8-bit RGBA, without gamma correction, so colours
     // are compared exactly as they are stored.
     png_set_palette_to_rgb(png);
@@ -81,28 +101,6 @@ int decodeRgba(MemoryReader& reader, PngErrorSink& sink, std::uint8_t* rgba, int
         for (int y = 0; y < height; ++y)
             png_read_row(png, rgba + std::size_t(y) * width * 4, nullptr);
     png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return 0;
-}
-
-// Reads only the header, to learn the size before allocating.
-int readSize(MemoryReader& reader, PngErrorSink& sink, int& width, int& height) {
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
-    if (!png) return 1;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return 1;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return 1;
-    }
-    png_set_read_fn(png, &reader, readFromMemory);
-    png_read_info(png, info);
-    width = static_cast<int>(png_get_image_width(png, info));
-    height = static_cast<int>(png_get_image_height(png, info));
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
 }
@@ -155,17 +153,28 @@ int encodeEgaPng(const IndexedImage& image, std::vector<std::uint8_t>& png, std:
     return 0;
 }
 
+int pngSize(const std::vector<std::uint8_t>& png, int& width, int& height) {
+    // Signature, then the header chunk: length 13, "IHDR", width, height.
+    static const std::uint8_t header[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (png.size() < 24 || png_sig_cmp(png.data(), 0, 8) != 0 ||
+        !std::equal(std::begin(header), std::end(header), png.begin() + 8))
+        return 1;
+    std::uint32_t w = bigEndianAt(png, 16), h = bigEndianAt(png, 20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return 1;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return 0;
+}
+
 int decodeEgaPng(const std::vector<std::uint8_t>& png, IndexedImage& image, std::string& error,
                  int maxSide) {
     if (png.size() < 8 || png_sig_cmp(png.data(), 0, 8) != 0) {
         error = "not a PNG picture";
         return 1;
     }
-    PngErrorSink sink{};
-    MemoryReader reader{png.data(), png.size(), 0};
     int width = 0, height = 0;
-    if (readSize(reader, sink, width, height) != 0) {
-        error = std::string("damaged PNG picture: ") + sink.message;
+    if (pngSize(png, width, height) != 0) {
+        error = "damaged PNG picture: no valid header chunk";
         return 1;
     }
     if (width > maxSide || height > maxSide) {
@@ -173,8 +182,9 @@ int decodeEgaPng(const std::vector<std::uint8_t>& png, IndexedImage& image, std:
                 " pixels is far too large";
         return 1;
     }
+    PngErrorSink sink{};
+    MemoryReader reader{png.data(), png.size(), 0};
     std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
-    reader.at = 0;
     if (decodeRgba(reader, sink, rgba.data(), width, height) != 0) {
         error = std::string("damaged PNG picture: ") + sink.message;
         return 1;

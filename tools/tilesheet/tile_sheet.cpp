@@ -35,20 +35,34 @@ int picturesFromSheet(const IndexedImage& sheet, std::vector<TilePicture>& pictu
     return 0;
 }
 
-int readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+namespace {
+
+// A sheet of 400 x 304 pixels at 16 bits per channel, stored without any
+// compression, is under 1 MB; this leaves room for what paint programs add.
+constexpr std::size_t MaxSheetFileBytes = 8 * 1024 * 1024;
+
+std::string tileFileSizeError(const std::string& path, const std::string& size) {
+    return path + " is " + size + " bytes; a tile image file is " + std::to_string(TileFileBytes) +
+           " (475 records of 134)";
+}
+
+} // namespace
+
+int readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                  std::string& error) {
+    bytes.clear();
     std::FILE* file = dosOpen(path.c_str(), "rb");
     if (!file) {
         error = "cannot open " + path;
         return 1;
     }
-    bytes.clear();
-    std::uint8_t buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    bool failed = std::ferror(file) != 0;
+    ReadResult result = readAtMost(file, maxBytes, bytes);
     std::fclose(file);
-    if (failed) {
+    if (result == ReadResult::TooLarge) {
+        error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return 1;
+    }
+    if (result != ReadResult::Read) {
         error = "cannot read " + path;
         return 1;
     }
@@ -74,14 +88,31 @@ int writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& byt
     return 0;
 }
 
-int readTileFile(const std::string& path, std::vector<TilePicture>& pictures, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    if (readWholeFile(path, bytes, error) != 0) return 1;
-    if (bytes.size() != TileFileBytes) {
-        error = path + " is " + std::to_string(bytes.size()) + " bytes; a tile image file is " +
-                std::to_string(TileFileBytes) + " (475 records of 134)";
+int readTileFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
+                      std::string& error) {
+    switch (dosReadRegularFile(path.c_str(), TileFileBytes, bytes)) {
+    case ReadResult::Read:
+        break;
+    case ReadResult::CannotOpen:
+        error = "cannot open " + path;
+        return 1;
+    case ReadResult::TooLarge:
+        error = tileFileSizeError(path, "more than " + std::to_string(TileFileBytes));
+        return 1;
+    case ReadResult::ReadError:
+        error = "cannot read " + path;
         return 1;
     }
+    if (bytes.size() != TileFileBytes) {
+        error = tileFileSizeError(path, std::to_string(bytes.size()));
+        return 1;
+    }
+    return 0;
+}
+
+int readTileFile(const std::string& path, std::vector<TilePicture>& pictures, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (readTileFileBytes(path, bytes, error) != 0) return 1;
     pictures.assign(TileFileCount, TilePicture{});
     for (int i = 0; i < TileFileCount; ++i)
         if (decodeTileRecord(bytes.data() + i * TileRecordBytes, pictures[i]) != 0) {
@@ -96,11 +127,22 @@ int writeTileFile(const std::string& path, const std::vector<TilePicture>& pictu
     return writeWholeFile(path, encodeTileFile(pictures), error);
 }
 
+int picturesFromPng(const std::vector<std::uint8_t>& png, std::vector<TilePicture>& pictures,
+                    std::string& error) {
+    // The size first, from the header's bytes: a sheet of any other size is
+    // refused before libpng allocates anything for it.
+    IndexedImage sheet;
+    if (pngSize(png, sheet.width, sheet.height) == 0 &&
+        (sheet.width != SheetWidth || sheet.height != SheetHeight))
+        return picturesFromSheet(sheet, pictures, error);
+    if (decodeEgaPng(png, sheet, error, SheetWidth) != 0) return 1;
+    return picturesFromSheet(sheet, pictures, error);
+}
+
 int readSheetFile(const std::string& path, std::vector<TilePicture>& pictures, std::string& error) {
     std::vector<std::uint8_t> png;
-    if (readWholeFile(path, png, error) != 0) return 1;
-    IndexedImage sheet;
-    if (decodeEgaPng(png, sheet, error) != 0 || picturesFromSheet(sheet, pictures, error) != 0) {
+    if (readWholeFile(path, MaxSheetFileBytes, png, error) != 0) return 1;
+    if (picturesFromPng(png, pictures, error) != 0) {
         error = path + ": " + error;
         return 1;
     }

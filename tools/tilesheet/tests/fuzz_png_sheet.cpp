@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IndexedImage image;
     std::string error;
     std::vector<TilePicture> pictures;
-    if (decodeEgaPng(png, image, error, 1024) == 0) picturesFromSheet(image, pictures, error);
+    picturesFromPng(png, pictures, error);
     return 0;
 }
