@@ -1,5 +1,7 @@
 // Start-up and shut-down: the failure lines, the tile file search, the first
 // levels and the goodbye.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -181,6 +183,81 @@ TEST_F(StartupTest, StartLevelsAreFoundLoadedAndNamed) {
         EXPECT_TRUE(headlessTones().empty()) << c.what;
         EXPECT_TRUE(boxShowsText(216, 3, 313, 11, 217, 4, c.name, 15, 0)) << c.what;
         EXPECT_EQ(shutDown(), "Thank you for using Orvandel 2.0!\n\n");
+    }
+}
+
+// A FIFO that nobody writes, or an endless device, in the place of a file
+// the editor reads must not hang it: each counts as a file that cannot be
+// opened. Every case runs in a child process that a hang would take past
+// its deadline.
+TEST_F(StartupTest, FifosAndDevicesAreNoFiles) {
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    std::filesystem::create_directory("game");
+    std::filesystem::create_directory("levels");
+    writeFile("game/KORMATH1.KZ1", levelWith(0x0777));
+    struct Case {
+        const char* what;
+        void (*arrange)();
+        int (*check)(); // 0 when the editor did the right thing
+    };
+    const Case cases[] = {
+        {"the configuration", [] { std::filesystem::rename("pipe", "orvandel.cfg"); },
+         [] {
+             int result = 1;
+             std::string output = runStartup(result);
+             return result == 0 && output.empty() && settings.AutoFilename == 1 ? 0 : 2;
+         }},
+        {"the tile file", [] { std::filesystem::rename("pipe", "orvandel.dat"); },
+         [] {
+             int result = 0;
+             return runStartup(result) == "Cannot open ORVANDEL.DAT\n" && result == 1 ? 0 : 2;
+         }},
+        {"the tile file as an endless device",
+         [] {
+             std::remove("orvandel.dat");
+             std::filesystem::create_symlink("/dev/zero", "orvandel.dat");
+         },
+         [] {
+             int result = 0;
+             return runStartup(result) == "Cannot open ORVANDEL.DAT\n" && result == 1 ? 0 : 2;
+         }},
+        {"the first level",
+         [] {
+             writeText("orvandel.cfg", "VornPath=game\nLevelPath=levels\n");
+             std::filesystem::rename("pipe", "levels/KORMATH1.KZ1");
+         },
+         [] {
+             int result = 1;
+             runStartup(result);
+             headlessPushKey(-45);
+             loadStartLevels();
+             return result == 0 && workLevel->cells[5000] == 0 ? 0 : 2;
+         }},
+        {"a level opened from the File menu", [] { std::filesystem::rename("pipe", "PIPE"); },
+         [] {
+             int result = 1;
+             runStartup(result);
+             settings.AutoFilename = 0;
+             for (int key : {int('f'), int('o'), int('p'), int('i'), int('p'), int('e'), 13, -45})
+                 headlessPushKey(key);
+             loadStartLevels();
+             bool beeped = !headlessTones().empty();
+             return result == 0 && beeped && workLevel->cells[0] == 0 ? 0 : 2;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headlessReset();
+        writeFile("orvandel.dat", makeTileFile());
+        std::remove("orvandel.cfg");
+        c.arrange();
+        EXPECT_EQ(runInChild(c.check, 10), 0);
+        std::remove("orvandel.cfg");
+        std::remove("orvandel.dat");
+        std::remove("levels/KORMATH1.KZ1");
+        std::remove("PIPE");
+        std::remove("pipe");
+        ASSERT_EQ(::mkfifo("pipe", 0600), 0);
     }
 }
 
