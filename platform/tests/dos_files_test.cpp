@@ -1,6 +1,9 @@
 #include "platform/dos_files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -122,4 +125,76 @@ TEST(DosFiles, ReplacementRefusesAFileTheUserMayNotWrite) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(readFile("LOCKED"), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(listDir("."), std::vector<std::string>{"LOCKED"});
+}
+
+// Where the file system has no unnamed files, the temporary file has a name
+// from the start; the signals that end a program must remove it, and leave
+// alone any signal the program handles itself.
+TEST(DosFiles, NamedTemporaryIsRemovedWhenASignalEndsTheProgram) {
+    ScratchDir dir;
+    writeText("OUT", "old");
+    static int signalNumber;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(signal);
+        signalNumber = signal;
+        int result = runInChild([] {
+            unnamedTemporariesAllowed = false;
+            ReplacementFile out;
+            if (beginReplacement(out, "OUT") != 0) return 2;
+            std::fputs("new", out.file);
+            std::fflush(out.file);
+            if (listDir(".").size() != 2) return 3; // the named temporary is there
+            ::raise(signalNumber);
+            return 4;
+        });
+        EXPECT_EQ(result, -1) << "the signal ended the child";
+        EXPECT_EQ(readFile("OUT"), (Bytes{'o', 'l', 'd'}));
+        EXPECT_EQ(listDir("."), std::vector<std::string>{"OUT"});
+    }
+
+    // A handler of the program's own stays, and every disposition is as it
+    // was once the write is done.
+    struct sigaction own {
+    }, seen{}, before{};
+    own.sa_handler = [](int) {};
+    ::sigaction(SIGTERM, &own, &before);
+    ReplacementFile out;
+    ASSERT_EQ(beginReplacement(out, "OUT"), 0);
+    ::sigaction(SIGTERM, nullptr, &seen);
+    EXPECT_EQ(seen.sa_handler, own.sa_handler);
+    ::sigaction(SIGXFSZ, nullptr, &seen);
+    EXPECT_EQ(seen.sa_handler, SIG_IGN) << "a size limit is a failed write";
+    ASSERT_EQ(commitReplacement(out), 0);
+    ::sigaction(SIGXFSZ, nullptr, &seen);
+    EXPECT_EQ(seen.sa_handler, SIG_DFL);
+    ::sigaction(SIGINT, nullptr, &seen);
+    EXPECT_EQ(seen.sa_handler, SIG_DFL);
+    ::sigaction(SIGTERM, &before, nullptr);
+}
+
+TEST(DosFiles, ReadingRegularFilesOnlyAndAtMostTheLimit) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo("FIFO", 0600), 0);
+    writeFile("FILE", Bytes(100, 1));
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        ReadResult result;
+        std::size_t bytesRead;
+    } cases[] = {
+        {"file", 100, ReadResult::Read, 100},          {"file", 99, ReadResult::TooLarge, 100},
+        {"missing", 100, ReadResult::CannotOpen, 0},   {"fifo", 100, ReadResult::CannotOpen, 0},
+        {"/dev/zero", 100, ReadResult::CannotOpen, 0}, {".", 100, ReadResult::CannotOpen, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(dosReadRegularFile(c.name, c.limit, bytes), c.result) << c.name;
+        EXPECT_EQ(bytes.size(), c.bytesRead) << c.name;
+    }
+    // Any stream, an endless one too, is read no further than the limit.
+    std::FILE* zero = std::fopen("/dev/zero", "rb");
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(readAtMost(zero, 1000, bytes), ReadResult::TooLarge);
+    EXPECT_EQ(bytes.size(), 1001u);
+    std::fclose(zero);
 }
