@@ -360,6 +360,15 @@ struct MenuBox {
 constexpr MenuBox MenuBoxes[] = {
     {8, 42, FileMenu}, {53, 87, EditMenu}, {98, 132, ViewMenu}, {143, 203, SpecialMenu}};
 
+// Of two redraw kinds, the one that covers the other: the whole screen, the
+// map, the cell under the pointer, nothing.
+int widerRedraw(int a, int b) {
+    auto width = [](int kind) {
+        return kind == RedrawAll ? 3 : kind == RedrawMap ? 2 : kind == RedrawPointerCell ? 1 : 0;
+    };
+    return width(a) >= width(b) ? a : b;
+}
+
 // The window's close button asks as File -> Exit does; the Quit menu itself
 // takes a second press while it is open as Yes.
 void answerCloseRequest(MainLoopState& s) {
@@ -375,18 +384,26 @@ MainLoopState initialLoopState() {
 }
 
 void mainLoopPass(MainLoopState& s) {
+    // The key, the mouse and the menu each ask for the redraw their change
+    // needs; the pass draws the widest, so that a tile step after a scroll
+    // key in the same pass still gets the whole map.
     s.redrawKind = RedrawNone;
     if (keyWaiting()) handleKey(s, readKey());
+    int redraw = s.redrawKind;
 
+    s.redrawKind = RedrawNone;
     readMouse();
     bool shift = shiftHeld() != 0;
     if (mouseInRect(0, MapTop, ScreenWidth - 1, viewport.mapBottom)) handleMapPress(s, shift);
+    redraw = widerRedraw(redraw, s.redrawKind);
 
     if (mouseState.buttons != 0)
         for (const MenuBox& box : MenuBoxes)
             if (mouseInRect(box.left, 0, box.right, MapTop - 1)) s.pendingMenu = box.menu;
+    s.redrawKind = RedrawNone;
     runPendingMenu(s);
     if (!s.quit) answerCloseRequest(s);
+    s.redrawKind = widerRedraw(redraw, s.redrawKind);
 
     redrawView(s.redrawKind);
     updateStatusFields();

@@ -305,6 +305,33 @@ TEST_F(MainLoopTest, ShiftStepsOnePictureAndRedrawsThatCell) {
     EXPECT_EQ(getCell(5, 5), 0x2A60);
 }
 
+// A key and a press taken in one pass: the redraw covers both changes, so a
+// tile step does not leave the rest of a scrolled map unpainted, and a menu
+// entry does not leave the top bar of a swapped screen.
+TEST_F(MainLoopTest, OnePassWithAKeyAndAPressDrawsWhatBothChanged) {
+    for (int i = 0; i < LevelCells; ++i)
+        workLevel->cells[i] = static_cast<CellCode>((i % 300) << 5);
+    keys({-80}); // Down: half a view
+    headlessSetShift(true);
+    pass(cellX(3), cellY(3), Primary, true);
+    headlessSetShift(false);
+    ASSERT_EQ(viewport.scrollRow, 14);
+    for (int row = 0; row < 29; ++row)
+        for (int col = 0; col < 40; ++col)
+            ASSERT_TRUE(showsTile(col * 16, 16 + row * 16, getCell(col, row + 14)))
+                << col << ", " << row;
+
+    std::strcpy(levelName[1], "LIBRARY.OV");
+    keys({KeyTab}); // swap screens, and a click on View -> Grid in the same pass
+    headlessQueueMouse(110, 8, Primary);
+    headlessQueueMouse(110, 8, 0);
+    keys({'g'});
+    mainLoopPass(state);
+    EXPECT_EQ(currentScreen, 1);
+    EXPECT_TRUE(boxShowsText(216, 3, 313, 11, 217, 4, "LIBRARY.OV", 15, 0));
+    settings.EditGrid = 0;
+}
+
 TEST_F(MainLoopTest, BothButtonsStampCaptureAndStepNothing) {
     setCell(5, 5, 0x2A80);
     patternSize = {1, 1};
