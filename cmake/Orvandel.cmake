@@ -11,18 +11,33 @@ function(orvandel_add_test name)
                          DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# orvandel_add_fuzzer(<name> SOURCES <files...> LIBS <targets...>)
-# A libFuzzer target, built only with ORVANDEL_FUZZ; CI runs each for a short while.
+# orvandel_add_fuzzer(<name> SOURCES <files...> LIBS <targets...>
+#                     [SEEDS <dir>] [DICT <file>] [OPTIONS <libFuzzer options...>])
+# A libFuzzer target, built only with ORVANDEL_FUZZ; CI runs each for a short
+# while (tools/fuzz.sh), starting from the checked-in seeds, with the
+# dictionary and options given here. They are written to <name>.run beside
+# the program for the script to read.
 function(orvandel_add_fuzzer name)
     if(NOT ORVANDEL_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SEEDS;DICT" "SOURCES;LIBS;OPTIONS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     add_dependencies(fuzzers ${name})
+    set(seeds "")
+    if(ARG_SEEDS)
+        set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SEEDS})
+    endif()
+    set(dict "")
+    if(ARG_DICT)
+        set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT})
+    endif()
+    list(JOIN ARG_OPTIONS " " options)
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.run
+         "seeds='${seeds}'\ndict='${dict}'\noptions='${options}'\n")
 endfunction()
 
 # orvandel_add_bench(<name> SOURCES <files...> LIBS <targets...>)
