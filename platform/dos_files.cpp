@@ -135,6 +135,10 @@ ReadResult readAtMost(std::FILE* file, std::size_t maxBytes, std::vector<std::ui
     while (bytes.size() <= maxBytes) {
         std::size_t want = std::min(sizeof buffer, maxBytes + 1 - bytes.size());
         std::size_t n = std::fread(buffer, 1, want, file);
+        // Grown in steps as usual, but never past the limit, so an endless
+        // stream costs no more than the largest valid input.
+        if (bytes.size() + n > bytes.capacity())
+            bytes.reserve(std::min(maxBytes + 1, std::max(bytes.size() + n, 2 * bytes.capacity())));
         bytes.insert(bytes.end(), buffer, buffer + n);
         if (n < want) break;
     }

@@ -377,7 +377,8 @@ int beginReplacement(ReplacementFile& out, const char* dosName) {
     out = ReplacementFile{};
     std::string path = resolveDosPath(dosName);
     Target target;
-    if (path.empty() || followLinks(path, target) != 0) return 1;
+    // A name that ends in a separator names a directory, never a file to make.
+    if (path.empty() || path.back() == '/' || followLinks(path, target) != 0) return 1;
     out.targetPath = target.path;
     holdWriteGuard();
     int result = 1;

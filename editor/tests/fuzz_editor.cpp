@@ -171,6 +171,8 @@ void checkState() {
     static std::uint8_t shown[ScreenHeight][ScreenWidth];
     std::memcpy(shown, framebuffer, sizeof shown);
     redrawView(RedrawMap);
+    const std::size_t mapBytes = sizeof shown - sizeof shown[0] * MapTop;
+    if (std::memcmp(shown[MapTop], framebuffer[MapTop], mapBytes) == 0) return;
     for (int y = MapTop; y < ScreenHeight; ++y)
         for (int x = 0; x < ScreenWidth; ++x)
             if (shown[y][x] != framebuffer[y][x]) {

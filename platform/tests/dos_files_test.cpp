@@ -96,6 +96,8 @@ TEST(DosFiles, ReplacementCommitsOrLeavesTheOldFile) {
     fs::create_directory("DIR");
     EXPECT_EQ(beginReplacement(out, "DIR"), 1);
     EXPECT_EQ(beginReplacement(out, "NODIR\\X"), 1);
+    EXPECT_EQ(beginReplacement(out, "NEWDIR\\"), 1);
+    EXPECT_EQ(listDir("."), (std::vector<std::string>{"DIR", "OUT"}));
 }
 
 TEST(DosFiles, ReplacementThroughALinkKeepsTheLink) {

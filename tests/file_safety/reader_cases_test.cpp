@@ -50,7 +50,7 @@ TEST(ReaderCases, EndlessBlockingAndOversizedInputs) {
         {{TILESHEET_PATH, "to-png", "fifo", "out.png"}, 1, "cannot open fifo"},
         {{TILESHEET_PATH, "to-png", "/dev/zero", "out.png"}, 1, "cannot open /dev/zero"},
         {{TILESHEET_PATH, "to-png", "huge.dat", "out.png"}, 1, "more than 63650 bytes"},
-        {{TILESHEET_PATH, "to-dat", "/dev/zero", "out.dat"}, 1, "larger than 8388608 bytes"},
+        {{TILESHEET_PATH, "to-dat", "/dev/zero", "out.dat"}, 1, "larger than 4194304 bytes"},
         {{TILESHEET_PATH, "to-dat", "hostile.png", "out.dat"}, 1, "damaged PNG picture"},
         {{MAKE_DEMO_PATH, "--picture", "fifo", "level.raw", "out.png"}, 1, "cannot open fifo"},
         {{MAKE_DEMO_PATH, "--picture", "tiles.dat", "fifo", "out.png"}, 1, "cannot open fifo"},

@@ -38,8 +38,9 @@ int picturesFromSheet(const IndexedImage& sheet, std::vector<TilePicture>& pictu
 namespace {
 
 // A sheet of 400 x 304 pixels at 16 bits per channel, stored without any
-// compression, is under 1 MB; this leaves room for what paint programs add.
-constexpr std::size_t MaxSheetFileBytes = 8 * 1024 * 1024;
+// compression, is under 1 MB; this leaves room for what paint programs add
+// (colour profiles, text).
+constexpr std::size_t MaxSheetFileBytes = 4 * 1024 * 1024;
 
 std::string tileFileSizeError(const std::string& path, const std::string& size) {
     return path + " is " + size + " bytes; a tile image file is " + std::to_string(TileFileBytes) +
