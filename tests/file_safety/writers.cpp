@@ -11,20 +11,13 @@
 #include "level/level_files.h"
 #include "level/level_grid.h"
 #include "level/ui_hooks.h"
+#include "picback/tests/pcx_header.h"
 
 namespace {
 
 // A 208 x 160 picture of 16 colours, stored plain (no byte is a run marker).
 Bytes pcxPicture() {
-    Bytes file(128, 0);
-    file[0] = 10;
-    file[1] = 5;
-    file[2] = 1;
-    file[3] = 1;
-    file[8] = 207;
-    file[10] = 159;
-    file[65] = 4;
-    file[66] = 26;
+    Bytes file = pcxHeader16(208, 160, 26);
     for (int line = 0; line < 160; ++line)
         for (int plane = 0; plane < 4; ++plane)
             for (int x = 0; x < 26; ++x)

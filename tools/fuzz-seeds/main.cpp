@@ -5,6 +5,7 @@
 //
 //     build/bin/fuzz-seeds <source directory> build/share/orvandel/orvandel.dat
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "codec/level_codec.h"
 #include "editor/tests/fuzz_script.h"
 #include "level/level_grid.h"
+#include "picback/tests/pcx_header.h"
 #include "tools/demo/demo_levels.h"
 #include "tools/tilesheet/tests/hostile_png.h"
 #include "tools/tilesheet/tile_sheet.h"
@@ -71,12 +73,7 @@ Bytes encoded(const Bytes& raw) {
 // paint programs write it: runs of equal bytes, and any byte of 0xC0 or
 // above as a run of one.
 Bytes pcxOf(const Bytes& level, int width, int height, int bytesPerLine) {
-    Bytes file(128, 0);
-    file[0] = 10, file[1] = 5, file[2] = 1, file[3] = 1;
-    file[8] = (width - 1) & 0xFF, file[9] = (width - 1) >> 8;
-    file[10] = (height - 1) & 0xFF, file[11] = (height - 1) >> 8;
-    file[65] = 4;
-    file[66] = bytesPerLine & 0xFF, file[67] = bytesPerLine >> 8;
+    Bytes file = pcxHeader16(width, height, bytesPerLine);
     for (int y = 0; y < height; ++y) {
         Bytes line;
         for (int plane = 0; plane < 4; ++plane)
@@ -209,23 +206,23 @@ void nameSeeds() {
         seed("platform/tests/seeds/fuzz_dos_names", "name-" + std::to_string(n++), text(name));
 }
 
+// Script steps for the seeds: typed keys (newline for Enter, ESC for Esc)
+// and pointer states (x, y, buttons).
+void keysOf(Bytes& out, const std::string& typed) {
+    for (char c : typed) fuzz_script::appendKey(out, c == '\n' ? 13 : c == '\x1b' ? 27 : c);
+}
+void pointer(Bytes& out, std::initializer_list<std::array<int, 3>> states) {
+    for (const auto& [x, y, buttons] : states) fuzz_script::appendMouse(out, x, y, buttons);
+}
+
 // Scripts that reach every menu entry, dialog and kind of press.
 void editorSeeds() {
     using namespace fuzz_script;
-    auto keys = [](Bytes& out, const std::string& typed) {
-        for (char c : typed) appendKey(out, c == '\n' ? 13 : c == '\x1b' ? 27 : c);
-    };
-    auto click = [](Bytes& out, int x, int y, int button) {
-        appendMouse(out, x, y, button);
-        appendMouse(out, x, y, 0);
-    };
     struct Script {
         const char* name;
         std::uint8_t start;
         void (*write)(Bytes&);
     };
-    static auto keysOf = keys;
-    static auto clickOf = click;
     const Script scripts[] = {
         {"file-new-open-save", 0, [](Bytes& s) { keysOf(s, "fnfo11fsfa21"); }},
         {"file-open-typed", 2, [](Bytes& s) { keysOf(s, "folibrary.ov\nfo\x1b"); }},
@@ -234,49 +231,55 @@ void editorSeeds() {
         {"edit-picks", 0,
          [](Bytes& s) {
              keysOf(s, "er");
-             clickOf(s, 40, 40, 1);
-             clickOf(s, 200, 100, 1);
+             pointer(s, {{40, 40, 1}, {40, 40, 0}, {200, 100, 1}, {200, 100, 0}});
              keysOf(s, "ep");
-             clickOf(s, 60, 300, 1);
+             pointer(s, {{60, 300, 1}, {60, 300, 0}});
              keysOf(s, "ef");
-             clickOf(s, 300, 200, 1);
+             pointer(s, {{300, 200, 1}, {300, 200, 0}});
          }},
         {"view", 16, [](Bytes& s) { keysOf(s, "vsvgvzvz\t"); }},
         {"special", 32, [](Bytes& s) { keysOf(s, "smsgsct0sse5stb9shf1sc\x1bst"); }},
         {"capture-stamp", 0,
          [](Bytes& s) {
-             appendMouse(s, 100, 100, 2);
-             appendMouse(s, 180, 150, 2);
-             appendMouse(s, 220, 200, 2);
-             appendMouse(s, 220, 200, 0);
-             clickOf(s, 400, 300, 1);
-             appendMouse(s, 420, 300, 1);
-             appendMouse(s, 440, 320, 1);
-             appendMouse(s, 440, 320, 0);
+             pointer(s, {{100, 100, 2},
+                         {180, 150, 2},
+                         {220, 200, 2},
+                         {220, 200, 0},
+                         {400, 300, 1},
+                         {400, 300, 0},
+                         {420, 300, 1},
+                         {440, 320, 1},
+                         {440, 320, 0}});
          }},
         {"tile-steps", 8,
          [](Bytes& s) {
              appendShift(s, true);
-             clickOf(s, 50, 50, 1);
-             clickOf(s, 50, 50, 2);
+             pointer(s, {{50, 50, 1}, {50, 50, 0}, {50, 50, 2}, {50, 50, 0}});
              appendShift(s, false);
          }},
         {"moves-and-zoom", 4,
          [](Bytes& s) {
              for (int key : {-72, -80, -75, -77, -71, -79, -73, -81, -15, int('?'), -15, 9, -81, 9})
                  appendKey(s, key);
-             clickOf(s, 600, 400, 1);
+             pointer(s, {{600, 400, 1}, {600, 400, 0}});
          }},
+        // The menu titles, then an entry, a press dragged onto an entry, and
+        // a click on the map under an open menu.
         {"menus-by-mouse", 0,
          [](Bytes& s) {
-             clickOf(s, 20, 8, 1);
-             clickOf(s, 30, 28, 1);
-             clickOf(s, 70, 8, 1);
-             appendMouse(s, 110, 8, 1);
-             appendMouse(s, 110, 40, 1);
-             appendMouse(s, 110, 40, 0);
-             clickOf(s, 170, 8, 1);
-             clickOf(s, 500, 400, 1);
+             pointer(s, {{20, 8, 1},
+                         {20, 8, 0},
+                         {30, 28, 1},
+                         {30, 28, 0},
+                         {70, 8, 1},
+                         {70, 8, 0},
+                         {110, 8, 1},
+                         {110, 40, 1},
+                         {110, 40, 0},
+                         {170, 8, 1},
+                         {170, 8, 0},
+                         {500, 400, 1},
+                         {500, 400, 0}});
          }},
         {"close-button", 0,
          [](Bytes& s) {
