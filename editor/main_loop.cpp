@@ -45,6 +45,18 @@ enum Key : int {
 
 enum Menu : int { NoMenu = 0, FileMenu = 1, EditMenu = 2, ViewMenu = 3, SpecialMenu = 4 };
 
+// While a selection is dragged the loop comes round this often even when
+// the pointer stands still, so the frame keeps blinking.
+constexpr int SelectionBlinkMs = 40;
+
+// Presses made while the editor worked without looking at the user (a file,
+// the printer, a level operation) were aimed at a picture that was not up to
+// date; they are dropped, as the mouse driver of old never saw them. Keys
+// typed meanwhile stay in the buffer.
+void afterBusyWork() {
+    dropPointerReports();
+}
+
 // While a mode is pending the pointer stays in the map, so a stray click on
 // the menu bar cannot end a drag or a pick; the menu keys still work.
 void confineToMap() {
@@ -155,17 +167,23 @@ void runFileMenu(MainLoopState& s) {
     case 2:
         if (enterFileName() == 0) {
             loadLevel(name, false);
+            afterBusyWork();
             s.redrawKind = RedrawMap;
         }
         break;
     case 3:
         saveLevel(name);
+        afterBusyWork();
         break;
     case 4:
-        if (enterFileName() == 0) saveLevel(name);
+        if (enterFileName() == 0) {
+            saveLevel(name);
+            afterBusyWork();
+        }
         break;
     case 5:
         printMap(name);
+        afterBusyWork();
         break;
     case 6:
         if (quitMenu() == 1) s.quit = true;
@@ -235,6 +253,7 @@ void runSpecialMenu(MainLoopState& s) {
     default:
         return;
     }
+    afterBusyWork();
     s.redrawKind = RedrawMap;
 }
 
@@ -289,12 +308,14 @@ void handleMapPress(MainLoopState& s, bool shift) {
             clearMessage();
             clickSound();
             floodPaste(col, row);
+            afterBusyWork();
             break;
         case MapEffect::ReplaceCode: {
             CellCode with = getCell(col, row);
             clearMessage();
             clickSound();
             replaceCode(s.searchCode, with);
+            afterBusyWork();
             break;
         }
         case MapEffect::PickSearchCode:
@@ -308,6 +329,7 @@ void handleMapPress(MainLoopState& s, bool shift) {
             clearMessage();
             clickSound();
             pasteOverCode(s.searchCode);
+            afterBusyWork();
             break;
         case MapEffect::StepForward:
             cycleTile(col, row, +1);
@@ -394,8 +416,15 @@ void mainLoopPass(MainLoopState& s) {
 
 void mainLoop() {
     MainLoopState state = initialLoopState();
-    do mainLoopPass(state);
-    while (!state.quit);
+    for (;;) {
+        mainLoopPass(state);
+        if (state.quit) break;
+        // The old loop went round without pause; a pass with no new input
+        // would only do again what the last one did, so the loop sleeps
+        // until there is some. Only a dragged selection has a timer of its
+        // own: its frame blinks.
+        waitForInput(state.mode == EditMode::Capture ? SelectionBlinkMs : -1);
+    }
 }
 
 int scrollBy(int dx, int dy) {
@@ -420,7 +449,7 @@ void cycleTile(int x, int y, int step) {
 }
 
 void showCellCode() {
-    readMouse();
+    readMouseNow();
     if (mouseState.mouseY < MapTop) return;
     int col = mouseState.mouseX / viewport.cellSize + viewport.scrollCol;
     int row = (mouseState.mouseY - MapTop) / viewport.cellSize + viewport.scrollRow;

@@ -262,7 +262,9 @@ void forgetStatusFields() {
 
 void updateStatusFields() {
     if (!settings.DisplayMousePos && !settings.DisplayOBID) return;
-    readMouse();
+    // Only where the pointer is: a click waiting to be read is the main
+    // loop's.
+    readMouseNow();
     if (mouseState.mouseY < MapTop) return;
     int col = mouseState.mouseX / viewport.cellSize + viewport.scrollCol;
     int row = (mouseState.mouseY - MapTop) / viewport.cellSize + viewport.scrollRow;
@@ -333,7 +335,7 @@ int toggleZoom() {
     } else {
         viewport.visibleCols = NormalVisibleCols;
         viewport.visibleRows = NormalVisibleRows;
-        readMouse();
+        readMouseNow();
         if (mouseInRect(0, MapTop, ScreenWidth - 1, ZoomedMapBottom)) {
             // Bring the cell under the pointer to the middle of the normal view.
             int col = mouseState.mouseX / ZoomedCellSize - NormalVisibleCols / 2;

@@ -17,6 +17,7 @@ std::string levelFilePath(const char* name) {
 
 int loadLevel(const char* name, bool quiet) {
     if (!quiet) uiHooks.showMessage("Loading...");
+    uiHooks.showNow();
     std::FILE* file = dosOpen(levelFilePath(name).c_str(), "rb");
     if (!file) {
         if (!quiet) uiHooks.errorBeep();
@@ -34,6 +35,7 @@ int loadLevel(const char* name, bool quiet) {
 
 int saveLevel(const char* name) {
     uiHooks.showMessage("Saving...");
+    uiHooks.showNow();
     std::uint8_t bytes[LevelFileBytes];
     gridToBytes(*activeGrid, bytes);
     ReplacementFile out;

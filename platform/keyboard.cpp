@@ -103,6 +103,23 @@ void keyPressed(int scancode, unsigned modifiers, int layoutLetter) {
     if (value != 0) pushKeyEntry(value);
 }
 
+bool keyTypesCharacter(int scancode, unsigned modifiers) {
+    if (scancode < 0 || scancode >= KeyTableSize) return false;
+    const KeyTableEntry& key = keyTable[scancode];
+    if (key.scan == 0 || key.plain == 0) return false; // no key, or an extended one
+    if (modifiers & (KeyModCtrl | KeyModAlt)) return false;
+    if (scancode >= UsageKeypad1 && scancode <= UsageKeypadPeriod && !(modifiers & KeyModNumLock))
+        return false; // the keypad's moves
+    // Enter, Esc, Backspace and Tab give their control codes on every layout.
+    return key.plain >= ' ';
+}
+
+void keyTyped(int scancode, int character) {
+    if (character < ' ' || character > '~') return;
+    const int scan = scancode > 0 && scancode < KeyTableSize ? keyTable[scancode].scan : 0;
+    pushKeyEntry(entry(scan, character));
+}
+
 int keysBuffered() {
     return (tail - head + BufferSlots) % BufferSlots;
 }
@@ -117,7 +134,10 @@ int keyWaiting() {
 }
 
 int readKey() {
-    while (head == tail) pumpEvents();
+    while (head == tail) {
+        pumpEvents();
+        if (head == tail) waitForInput(-1);
+    }
     const std::uint16_t value = buffer[head];
     head = (head + 1) % BufferSlots;
     // An extended key reaches the program as a 0 followed by its scan code.

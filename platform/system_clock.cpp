@@ -1,16 +1,8 @@
-// The real clock, for the windowed editor.
-#include <chrono>
+// The real clock, for the windowed editor. Its waits (delayMs) belong to the
+// window, which shows the picture drawn before them.
 #include <ctime>
-#include <thread>
 
 #include "platform/clock.h"
-#include "platform/display.h"
-
-void delayMs(int ms) {
-    // Show what was drawn before the wait, as the screen did at once.
-    displayRefresh();
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 std::uint32_t secondsNow() {
     return static_cast<std::uint32_t>(std::time(nullptr));

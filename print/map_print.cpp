@@ -42,22 +42,36 @@ std::vector<std::uint8_t> mapPrintBytes(const LevelGrid& grid, const char* name,
     return out;
 }
 
+namespace {
+
+void reportPrinterError() {
+    uiHooks.clearMessage();
+    uiHooks.showMessage("PRINTER ERROR!");
+    uiHooks.errorBeep();
+    uiHooks.waitKeyOrClick();
+    uiHooks.clearMessage();
+}
+
+} // namespace
+
 void printMap(const char* name) {
     uiHooks.showMessage("Printing...");
+    // A printer may keep us a while: the user sees the message meanwhile.
+    uiHooks.showNow();
     // The ready test comes before anything is built or sent, so a printer
     // that is off gets no partial output at all.
     if (printerOpen() != 0) {
-        uiHooks.clearMessage();
-        uiHooks.showMessage("PRINTER ERROR!");
-        uiHooks.errorBeep();
-        uiHooks.waitKeyOrClick();
-        uiHooks.clearMessage();
+        reportPrinterError();
         return;
     }
     std::vector<std::uint8_t> bytes = mapPrintBytes(*activeGrid, name, localDateTime(),
                                                     settings.PrinterStart, settings.PrinterEnd);
-    // A printer that fails part-way is not reported: the print runs to its end.
+    // A device that fails part-way is not reported: the print runs to its
+    // end. A print command says at its end whether it printed.
     printerSend(bytes.data(), bytes.size());
-    printerClose();
+    if (printerClose() != 0) {
+        reportPrinterError();
+        return;
+    }
     uiHooks.clearMessage();
 }

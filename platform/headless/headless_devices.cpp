@@ -41,8 +41,10 @@ int printerSend(const void* bytes, std::size_t count) {
     return 0;
 }
 
-void printerClose() {
+int printerClose() {
+    const bool wasOpen = headless.printerIsOpen;
     headless.printerIsOpen = false;
+    return wasOpen && headless.printerFailsAtEnd ? 1 : 0;
 }
 
 void headlessReset() {
@@ -73,8 +75,22 @@ void headlessQueueMouse(int x, int y, int buttons) {
     headless.mouseQueue.push_back({x, y, static_cast<unsigned>(buttons)});
 }
 
+void headlessClearMouseQueue() {
+    headless.mouseQueue.clear();
+}
+
 std::size_t headlessMouseQueueLength() {
     return headless.mouseQueue.size();
+}
+
+void headlessPointerMove(int x, int y) {
+    headless.pointerEvents = true;
+    pointerMoved(headless.pointer, x, y);
+}
+
+void headlessPointerButtons(int buttons, int x, int y) {
+    headless.pointerEvents = true;
+    pointerButtons(headless.pointer, static_cast<unsigned>(buttons), x, y);
 }
 
 void headlessSetShift(bool held) {
@@ -92,6 +108,9 @@ bool headlessDisplayOpen() {
 
 void headlessSetPrinterReady(bool ready) {
     headless.printerReady = ready;
+}
+void headlessSetPrinterFailsAtEnd(bool fails) {
+    headless.printerFailsAtEnd = fails;
 }
 const std::vector<std::uint8_t>& headlessPrinterBytes() {
     return headless.printerBytes;
@@ -113,11 +132,24 @@ void headlessSetDateTime(const LocalDateTime& when, std::uint32_t seconds) {
 }
 
 void headlessRequestClose() {
-    headless.closeRequested = true;
+    windowCloseEvent(headless.close, headless.clockMs);
+}
+
+void headlessWindowEventAfter(HeadlessWindowEvent event, std::uint64_t pumps) {
+    // Kept in the order they come, so events asked for in any order arrive
+    // by their pump counts.
+    const std::uint64_t at = headless.pumps + pumps;
+    auto it = headless.delayedEvents.begin();
+    while (it != headless.delayedEvents.end() && it->atPump <= at) ++it;
+    headless.delayedEvents.insert(it, {at, event});
 }
 
 void headlessRequestCloseAfter(std::uint64_t pumps) {
-    headless.closeAtPump = headless.pumps + pumps;
+    headlessWindowEventAfter(HeadlessWindowEvent::Close, pumps);
+}
+
+int headlessRefreshCount() {
+    return headless.refreshes;
 }
 
 void headlessSetPumpHook(void (*hook)()) {

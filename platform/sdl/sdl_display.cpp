@@ -1,6 +1,8 @@
 // The SDL window: shows the framebuffer scaled by a whole factor, draws our
-// own pointer over it and turns window events into key presses and raw
-// pointer states for the portable code.
+// own pointer over it and turns window events into key presses, pointer
+// reports and close requests for the portable code. The program polled the
+// machine; here it waits for events in one place (waitForInput) and shows at
+// most one picture per refresh of the display.
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,11 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/close_requests.h"
 #include "platform/display.h"
 #include "platform/frame_convert.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/pointer_reports.h"
+#include "platform/sdl/frame_stats.h"
 
 // The key table is indexed by USB HID usage ids, which SDL's scancodes are.
 static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29 && SDL_SCANCODE_1 == 30);
@@ -22,6 +27,9 @@ static_assert(SDL_SCANCODE_KP_DIVIDE == 84 && SDL_SCANCODE_KP_PERIOD == 99);
 static_assert(SDL_SCANCODE_NONUSBACKSLASH == 100);
 
 namespace {
+
+// A display that does not say how often it refreshes is taken as 60 Hz.
+constexpr int DefaultRefreshHz = 60;
 
 struct Window {
     bool videoUp = false;
@@ -32,22 +40,24 @@ struct Window {
     std::uint8_t shown[ScreenHeight][ScreenWidth];
     std::uint32_t shownVersion = 0;
     bool shownValid = false;
+    bool frameDiffers = false; // the framebuffer differs from `shown`
     bool shownPointer = false;
     int shownPointerX = 0, shownPointerY = 0;
     bool mustPresent = false;
-    // The device pointer in framebuffer pixels and its buttons.
-    int mouseX = 0, mouseY = 0;
-    unsigned buttons = 0;
-    // Buttons pressed since the last read: a click that goes down and up
-    // between two reads of a slow pass still shows as held for one read.
-    unsigned pressedSinceRead = 0;
+    // When the last picture went to the window, and how long one refresh of
+    // the display lasts: no picture follows the one before sooner than that.
+    Uint64 lastPresentMs = 0;
+    Uint64 refreshMs = 1000 / DefaultRefreshHz;
+    PointerReports pointer;
     bool pointerInside = false;
     // The range the system pointer is held to while a button is down.
     SDL_Rect range{0, 0, ScreenWidth, ScreenHeight};
     bool confined = false;
-    bool closeRequested = false;
-    // When the window last changed, in SDL ticks.
-    Uint64 lastDrawnMs = 0;
+    CloseRequests close;
+    // A key that types a character on the user's layout waits here for the
+    // text event that says which character; -1 when none waits.
+    int typingScancode = -1;
+    FrameStats stats;
 };
 
 Window w;
@@ -90,6 +100,15 @@ void fitPicture() {
     SDL_RenderSetIntegerScale(w.renderer, placement().scale >= 1 ? SDL_TRUE : SDL_FALSE);
 }
 
+// The refresh period of the display the window is on.
+void measureRefresh() {
+    SDL_DisplayMode mode;
+    int hz = DefaultRefreshHz;
+    if (SDL_GetWindowDisplayMode(w.window, &mode) == 0 && mode.refresh_rate > 0)
+        hz = mode.refresh_rate;
+    w.refreshMs = static_cast<Uint64>(std::max(1, 1000 / hz));
+}
+
 unsigned buttonBit(Uint8 sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -119,7 +138,7 @@ unsigned keyModifiers(Uint16 mod) {
 void updateConfinement() {
     const bool full =
         w.range.x == 0 && w.range.y == 0 && w.range.w == ScreenWidth && w.range.h == ScreenHeight;
-    const bool want = w.buttons != 0 && !full;
+    const bool want = w.pointer.now.buttons != 0 && !full;
     if (!want) {
         if (w.confined) SDL_SetWindowMouseRect(w.window, nullptr);
         w.confined = false;
@@ -135,15 +154,54 @@ void updateConfinement() {
     w.confined = true;
 }
 
+// The first character of UTF-8 text, or -1 when the text starts with
+// anything but a complete character.
+long firstCharacter(const char* text) {
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    if (t[0] < 0x80) return t[0];
+    int extra = t[0] >= 0xF0 ? 3 : t[0] >= 0xE0 ? 2 : t[0] >= 0xC0 ? 1 : -1;
+    if (extra < 0) return -1;
+    long c = t[0] & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        if ((t[i] & 0xC0) != 0x80) return -1;
+        c = c << 6 | (t[i] & 0x3F);
+    }
+    return c;
+}
+
+void handleKeyDown(const SDL_KeyboardEvent& key) {
+    const int scancode = key.keysym.scancode;
+    const unsigned mods = keyModifiers(key.keysym.mod);
+    recordKeyEvent(w.stats, key.timestamp);
+    if (keyTypesCharacter(scancode, mods)) {
+        // The text event that follows says what the key typed on this
+        // layout; a dead key types nothing and gives no key.
+        w.typingScancode = scancode;
+        return;
+    }
+    w.typingScancode = -1;
+    const SDL_Keycode letter = key.keysym.sym;
+    keyPressed(scancode, mods, letter >= SDLK_a && letter <= SDLK_z ? static_cast<int>(letter) : 0);
+}
+
+void handleText(const SDL_TextInputEvent& text) {
+    // Only text that a key of ours typed: Alt or Ctrl with a key may still
+    // produce text on some systems, and that key already gave its code.
+    if (w.typingScancode < 0) return;
+    const long c = firstCharacter(text.text);
+    if (c > 0 && c < 128) keyTyped(w.typingScancode, static_cast<int>(c));
+    w.typingScancode = -1;
+}
+
 void handleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        w.closeRequested = true;
+        quitEvent(w.close, e.quit.timestamp);
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            w.closeRequested = true;
+            windowCloseEvent(w.close, e.window.timestamp);
             break;
         case SDL_WINDOWEVENT_ENTER:
             w.pointerInside = true;
@@ -160,57 +218,77 @@ void handleEvent(const SDL_Event& e) {
             break;
         }
         break;
-    case SDL_KEYDOWN: {
-        const SDL_Keycode letter = e.key.keysym.sym;
-        keyPressed(e.key.keysym.scancode, keyModifiers(e.key.keysym.mod),
-                   letter >= SDLK_a && letter <= SDLK_z ? static_cast<int>(letter) : 0);
+    case SDL_KEYDOWN:
+        handleKeyDown(e.key);
         break;
-    }
+    case SDL_TEXTINPUT:
+        handleText(e.text);
+        break;
     // The renderer's logical size turns window coordinates into framebuffer
     // pixels; outside the picture they run past 0..639 and 0..479.
     case SDL_MOUSEMOTION:
-        w.mouseX = e.motion.x;
-        w.mouseY = e.motion.y;
+        pointerMoved(w.pointer, e.motion.x, e.motion.y);
         w.pointerInside = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        w.mouseX = e.button.x;
-        w.mouseY = e.button.y;
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-            w.buttons |= buttonBit(e.button.button);
-            w.pressedSinceRead |= buttonBit(e.button.button);
-        } else
-            w.buttons &= ~buttonBit(e.button.button);
+    case SDL_MOUSEBUTTONUP: {
+        unsigned buttons = w.pointer.now.buttons;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            buttons |= buttonBit(e.button.button);
+        else
+            buttons &= ~buttonBit(e.button.button);
+        pointerButtons(w.pointer, buttons, e.button.x, e.button.y);
         updateConfinement();
         break;
+    }
     default:
         break;
     }
 }
 
-// Shows the framebuffer and the pointer when either changed since last shown.
-// Returns whether it drew.
-bool present() {
+// Handles every event that came in. Returns whether there was any.
+bool handleWaitingEvents() {
+    SDL_Event e;
+    bool any = false;
+    while (SDL_PollEvent(&e)) {
+        handleEvent(e);
+        any = true;
+    }
+    return any;
+}
+
+// Where our pointer is drawn and whether it shows.
+bool pointerShows(int& x, int& y) {
+    x = w.pointer.now.x;
+    y = w.pointer.now.y;
+    clampToMouseRange(x, y);
+    return mousePointerVisible() && w.pointerInside;
+}
+
+// Whether the window shows something else than it should.
+bool pictureChanged() {
     if (w.renderer == nullptr) return false;
-    bool frameChanged = false;
     if (!w.shownValid || framebufferVersion() != w.shownVersion) {
         w.shownVersion = framebufferVersion();
-        // Redrawing the same pixels is no change: an idle loop that repaints
+        // Redrawing the same pixels is no change: a loop that repaints
         // its status fields must not keep the window busy.
-        frameChanged = !w.shownValid || std::memcmp(w.shown, framebuffer, sizeof w.shown) != 0;
+        w.frameDiffers = !w.shownValid || std::memcmp(w.shown, framebuffer, sizeof w.shown) != 0;
     }
-    int px = w.mouseX, py = w.mouseY;
-    clampToMouseRange(px, py);
-    const bool pointer = mousePointerVisible() && w.pointerInside;
+    int px, py;
+    const bool pointer = pointerShows(px, py);
     const bool pointerChanged =
         pointer != w.shownPointer || (pointer && (px != w.shownPointerX || py != w.shownPointerY));
-    if (!frameChanged && !pointerChanged && !w.mustPresent) return false;
+    return w.frameDiffers || pointerChanged || w.mustPresent;
+}
 
-    if (frameChanged) {
+void present() {
+    if (w.frameDiffers || !w.shownValid) {
         std::memcpy(w.shown, framebuffer, sizeof w.shown);
         w.shownValid = true;
+        w.frameDiffers = false;
     }
+    int px, py;
+    const bool pointer = pointerShows(px, py);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
@@ -228,8 +306,34 @@ bool present() {
     w.shownPointerX = px;
     w.shownPointerY = py;
     w.mustPresent = false;
-    w.lastDrawnMs = SDL_GetTicks64();
-    return true;
+    w.lastPresentMs = SDL_GetTicks64();
+    recordPresent(w.stats, w.lastPresentMs);
+}
+
+// When the display can take the next picture.
+Uint64 nextPresentMs() {
+    return w.lastPresentMs + w.refreshMs;
+}
+
+// Shows a changed picture if the display is ready for one. Returns the time
+// a changed picture becomes due, or 0 when nothing waits to be shown.
+Uint64 presentIfDue() {
+    if (!pictureChanged()) return 0;
+    if (SDL_GetTicks64() >= nextPresentMs()) {
+        present();
+        return 0;
+    }
+    return nextPresentMs();
+}
+
+void sleepUntil(Uint64 ms) {
+    const Uint64 now = SDL_GetTicks64();
+    if (ms > now) SDL_Delay(static_cast<Uint32>(ms - now));
+}
+
+bool inputWaiting(bool keysMatter) {
+    return pointerReportsWaiting(w.pointer) || (keysMatter && keysBuffered() > 0) ||
+           SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void destroyWindow() {
@@ -245,6 +349,9 @@ void destroyWindow() {
 
 bool videoAvailable() {
     if (w.videoUp) return true;
+    // A press of the close button is the window's own event; the quit event
+    // the system would add after it is not a second request.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // With no display SDL falls back to drivers that show nothing; a window
     // there could never be seen or used, so that counts as no video at all
@@ -272,7 +379,10 @@ int displayOpen() {
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    // Where the driver can wait for the display's refresh, the picture goes
+    // out with it; elsewhere our own timer keeps to one picture per refresh.
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (w.renderer) {
         SDL_RenderSetLogicalSize(w.renderer, ScreenWidth, ScreenHeight);
@@ -286,18 +396,26 @@ int displayOpen() {
         return 1;
     }
     SDL_ShowCursor(SDL_DISABLE);
-    // Keys are read by scancode; no input method should pop up over the map.
-    SDL_StopTextInput();
+    // Text events tell which character a key types on the user's layout.
+    // Nothing is composed on screen: each key's text comes as it is typed.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
+    SDL_StartTextInput();
+    measureRefresh();
     w.pointerInside = SDL_GetMouseFocus() == w.window;
     w.shownValid = false;
     w.mustPresent = true;
-    w.closeRequested = false;
+    w.close = CloseRequests{};
+    w.pointer = PointerReports{};
+    w.typingScancode = -1;
+    startFrameStats(w.stats);
     present();
     return 0;
 }
 
 void displayClose() {
     if (w.window == nullptr) return;
+    finishFrameStats(w.stats);
+    SDL_StopTextInput();
     destroyWindow();
     SDL_ShowCursor(SDL_ENABLE);
     w.confined = false;
@@ -306,39 +424,74 @@ void displayClose() {
 
 void pumpEvents() {
     if (!w.videoUp) return;
-    SDL_Event e;
-    bool any = false;
-    while (SDL_PollEvent(&e)) {
-        handleEvent(e);
-        any = true;
-    }
-    const bool drew = present();
-    // Nothing came in and the picture has stood still for a while: rather
-    // than spin, give the processor back until the next event or for about
-    // 10 ms. While something is being drawn pass after pass (a blinking
-    // selection frame) the loop runs on at full pace, so it looks the same.
-    constexpr Uint64 StillMs = 100;
-    if (!any && !drew && SDL_GetTicks64() - w.lastDrawnMs > StillMs &&
-        SDL_WaitEventTimeout(&e, 10)) {
-        handleEvent(e);
-        present();
+    handleWaitingEvents();
+    presentIfDue();
+}
+
+void waitForInput(int timeoutMs, bool keysMatter) {
+    if (!w.videoUp) return;
+    handleWaitingEvents();
+    if (inputWaiting(keysMatter)) return;
+    const Uint64 start = SDL_GetTicks64();
+    const bool limited = timeoutMs >= 0;
+    const Uint64 end = start + static_cast<Uint64>(limited ? timeoutMs : 0);
+    for (;;) {
+        // A changed picture goes out first, at the display's next refresh.
+        const Uint64 due = presentIfDue();
+        Uint64 wake = due;
+        if (limited && (wake == 0 || end < wake)) wake = end;
+        const Uint64 now = SDL_GetTicks64();
+        if (wake != 0 && wake <= now) {
+            if (due != 0) continue; // the picture is due now: show it
+            return;                 // the caller's time is up
+        }
+        SDL_Event e;
+        const int got =
+            wake == 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(wake - now));
+        if (got) {
+            handleEvent(e);
+            handleWaitingEvents();
+            presentIfDue();
+            return;
+        }
     }
 }
 
 void displayRefresh() {
+    if (!w.videoUp || !pictureChanged()) return;
+    sleepUntil(nextPresentMs());
     present();
 }
 
-bool closeRequested() {
-    const bool requested = w.closeRequested;
-    w.closeRequested = false;
-    return requested;
+void delayMs(int ms) {
+    if (ms <= 0) return;
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    // A wait the user is meant to see (a message, the code under the
+    // pointer) starts with its picture on the window. A wait shorter than
+    // one refresh (the selection frame's blink) shows it only if the display
+    // can take a picture before the wait is over.
+    if (w.videoUp && pictureChanged()) {
+        if (static_cast<Uint64>(ms) >= w.refreshMs) {
+            displayRefresh();
+        } else if (nextPresentMs() <= end) {
+            sleepUntil(nextPresentMs());
+            present();
+        }
+    }
+    sleepUntil(end);
 }
 
-RawMouse readRawMouse() {
-    const unsigned buttons = w.buttons | w.pressedSinceRead;
-    w.pressedSinceRead = 0;
-    return {w.mouseX, w.mouseY, buttons};
+bool closeRequested() {
+    return takeCloseRequest(w.close);
+}
+
+RawMouse readRawMouse(bool forClicks) {
+    return forClicks ? takePointerReport(w.pointer) : w.pointer.now;
+}
+
+void dropPointerReports() {
+    if (w.videoUp) handleWaitingEvents();
+    dropPointerReports(w.pointer);
 }
 
 void displayConfinePointer(int left, int top, int right, int bottom) {
@@ -346,14 +499,15 @@ void displayConfinePointer(int left, int top, int right, int bottom) {
     if (w.window == nullptr) return;
     updateConfinement();
     // The driver moves a pointer that lies outside the new range inside it.
-    int x = w.mouseX, y = w.mouseY;
+    int x = w.pointer.now.x, y = w.pointer.now.y;
     clampToMouseRange(x, y);
-    if ((x != w.mouseX || y != w.mouseY) && w.pointerInside && SDL_GetKeyboardFocus() == w.window) {
+    if ((x != w.pointer.now.x || y != w.pointer.now.y) && w.pointerInside &&
+        SDL_GetKeyboardFocus() == w.window) {
         const Placement p = placement();
         SDL_WarpMouseInWindow(w.window, static_cast<int>(p.left + (x + 0.5) * p.scale),
                               static_cast<int>(p.top + (y + 0.5) * p.scale));
-        w.mouseX = x;
-        w.mouseY = y;
+        w.pointer.now.x = x;
+        w.pointer.now.y = y;
     }
 }
 
