@@ -2,7 +2,8 @@
 // own pointer over it and turns window events into key presses, pointer
 // reports and close requests for the portable code. The program polled the
 // machine; here it waits for events in one place (waitForInput) and shows at
-// most one picture per refresh of the display.
+// most one picture per refresh of the display, sending the window only the
+// parts of the picture that changed.
 #include <SDL.h>
 
 #include <algorithm>
@@ -31,19 +32,28 @@ namespace {
 // A display that does not say how often it refreshes is taken as 60 Hz.
 constexpr int DefaultRefreshHz = 60;
 
+// The picture is compared and sent in tiles of this many pixels square.
+constexpr int TileSide = 32;
+constexpr int TileCols = ScreenWidth / TileSide, TileRows = ScreenHeight / TileSide;
+static_assert(TileCols * TileSide == ScreenWidth && TileRows * TileSide == ScreenHeight);
+
 struct Window {
     bool videoUp = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    // What is on the window now, to tell whether anything changed.
+    // What is on the window now, to tell what changed: the framebuffer as
+    // last shown, and the same with the pointer over it as window pixels.
     std::uint8_t shown[ScreenHeight][ScreenWidth];
+    std::uint32_t composed[ScreenHeight * ScreenWidth];
     std::uint32_t shownVersion = 0;
-    bool shownValid = false;
     bool frameDiffers = false; // the framebuffer differs from `shown`
     bool shownPointer = false;
     int shownPointerX = 0, shownPointerY = 0;
+    // The whole window must be painted again (first picture, new size,
+    // uncovered, new pixel format).
     bool mustPresent = false;
+    std::uint32_t surfaceFormat = 0;
+    std::uint32_t pixels[16];           // the palette in the window's pixel format
+    std::uint32_t black = 0, white = 0; // the pointer's colours, likewise
     // When the last picture went to the window, and how long one refresh of
     // the display lasts: no picture follows the one before sooner than that.
     Uint64 lastPresentMs = 0;
@@ -91,13 +101,16 @@ Placement placement() {
     SDL_GetWindowSize(w.window, &ww, &wh);
     double scale = std::min(double(ww) / ScreenWidth, double(wh) / ScreenHeight);
     if (scale >= 1) scale = std::floor(scale);
-    return {scale, (ww - scale * ScreenWidth) / 2, (wh - scale * ScreenHeight) / 2};
+    return {scale, std::floor((ww - scale * ScreenWidth) / 2),
+            std::floor((wh - scale * ScreenHeight) / 2)};
 }
 
-// Makes the renderer place the picture as placement() says.
-void fitPicture() {
-    if (w.renderer == nullptr) return;
-    SDL_RenderSetIntegerScale(w.renderer, placement().scale >= 1 ? SDL_TRUE : SDL_FALSE);
+// A window position as a framebuffer pixel; outside the picture it runs
+// past 0..639 and 0..479.
+void toFramebuffer(int windowX, int windowY, int& x, int& y) {
+    const Placement p = placement();
+    x = static_cast<int>(std::floor((windowX - p.left) / p.scale));
+    y = static_cast<int>(std::floor((windowY - p.top) / p.scale));
 }
 
 // The refresh period of the display the window is on.
@@ -210,7 +223,6 @@ void handleEvent(const SDL_Event& e) {
             w.pointerInside = false;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            fitPicture();
             updateConfinement();
             [[fallthrough]];
         default:
@@ -224,12 +236,13 @@ void handleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         handleText(e.text);
         break;
-    // The renderer's logical size turns window coordinates into framebuffer
-    // pixels; outside the picture they run past 0..639 and 0..479.
-    case SDL_MOUSEMOTION:
-        pointerMoved(w.pointer, e.motion.x, e.motion.y);
+    case SDL_MOUSEMOTION: {
+        int x, y;
+        toFramebuffer(e.motion.x, e.motion.y, x, y);
+        pointerMoved(w.pointer, x, y);
         w.pointerInside = true;
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         unsigned buttons = w.pointer.now.buttons;
@@ -237,7 +250,9 @@ void handleEvent(const SDL_Event& e) {
             buttons |= buttonBit(e.button.button);
         else
             buttons &= ~buttonBit(e.button.button);
-        pointerButtons(w.pointer, buttons, e.button.x, e.button.y);
+        int x, y;
+        toFramebuffer(e.button.x, e.button.y, x, y);
+        pointerButtons(w.pointer, buttons, x, y);
         updateConfinement();
         break;
     }
@@ -267,12 +282,12 @@ bool pointerShows(int& x, int& y) {
 
 // Whether the window shows something else than it should.
 bool pictureChanged() {
-    if (w.renderer == nullptr) return false;
-    if (!w.shownValid || framebufferVersion() != w.shownVersion) {
+    if (w.window == nullptr) return false;
+    if (framebufferVersion() != w.shownVersion) {
         w.shownVersion = framebufferVersion();
         // Redrawing the same pixels is no change: a loop that repaints
         // its status fields must not keep the window busy.
-        w.frameDiffers = !w.shownValid || std::memcmp(w.shown, framebuffer, sizeof w.shown) != 0;
+        w.frameDiffers = std::memcmp(w.shown, framebuffer, sizeof w.shown) != 0;
     }
     int px, py;
     const bool pointer = pointerShows(px, py);
@@ -281,27 +296,127 @@ bool pictureChanged() {
     return w.frameDiffers || pointerChanged || w.mustPresent;
 }
 
+// The tiles a rectangle of framebuffer pixels touches, marked.
+void markTiles(bool dirty[TileRows][TileCols], int x, int y, int width, int height) {
+    const int c0 = std::max(0, x / TileSide), r0 = std::max(0, y / TileSide);
+    const int c1 = std::min(TileCols - 1, (x + width - 1) / TileSide);
+    const int r1 = std::min(TileRows - 1, (y + height - 1) / TileSide);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) dirty[r][c] = true;
+}
+
+// The tiles whose pixels differ from what was shown.
+void markChangedTiles(bool dirty[TileRows][TileCols]) {
+    for (int y = 0; y < ScreenHeight; ++y) {
+        if (std::memcmp(w.shown[y], framebuffer[y], ScreenWidth) == 0) continue;
+        for (int c = 0; c < TileCols; ++c)
+            if (!dirty[y / TileSide][c] &&
+                std::memcmp(&w.shown[y][c * TileSide], &framebuffer[y][c * TileSide], TileSide))
+                dirty[y / TileSide][c] = true;
+    }
+}
+
+// The palette and the pointer's colours in the pixel format of the window.
+void takePixelFormat(const SDL_Surface* surface) {
+    w.surfaceFormat = surface->format->format;
+    for (int i = 0; i < 16; ++i)
+        w.pixels[i] = SDL_MapRGB(surface->format, egaPalette[i] >> 16 & 0xFF,
+                                 egaPalette[i] >> 8 & 0xFF, egaPalette[i] & 0xFF);
+    w.black = SDL_MapRGB(surface->format, 0, 0, 0);
+    w.white = SDL_MapRGB(surface->format, 255, 255, 255);
+}
+
+// Copies framebuffer pixels (x, y, width, height) of the composed picture to
+// the window's surface and notes the window rectangle they cover.
+void copyToWindow(SDL_Surface* surface, const Placement& p, int x, int y, int width, int height,
+                  SDL_Rect* rects, int& count) {
+    const int scale = static_cast<int>(p.scale);
+    SDL_Rect out{static_cast<int>(p.left) + x * scale, static_cast<int>(p.top) + y * scale,
+                 width * scale, height * scale};
+    const int pitch = surface->pitch / 4;
+    auto* dst = static_cast<std::uint32_t*>(surface->pixels) + out.y * pitch + out.x;
+    scalePixels(w.composed, ScreenWidth, x, y, x + width, y + height, scale, dst, pitch);
+    rects[count++] = out;
+}
+
+// A window smaller than the picture shows it shrunk, pixel by pixel.
+void shrinkToWindow(SDL_Surface* surface, const Placement& p) {
+    const int pitch = surface->pitch / 4;
+    const int width = static_cast<int>(ScreenWidth * p.scale);
+    const int height = static_cast<int>(ScreenHeight * p.scale);
+    for (int y = 0; y < height && y + int(p.top) < surface->h; ++y) {
+        const int sy = std::min(ScreenHeight - 1, static_cast<int>(y / p.scale));
+        auto* dst = static_cast<std::uint32_t*>(surface->pixels) + (y + int(p.top)) * pitch;
+        for (int x = 0; x < width && x + int(p.left) < surface->w; ++x)
+            dst[x + int(p.left)] =
+                w.composed[sy * ScreenWidth + std::min(ScreenWidth - 1, int(x / p.scale))];
+    }
+}
+
 void present() {
-    if (w.frameDiffers || !w.shownValid) {
-        std::memcpy(w.shown, framebuffer, sizeof w.shown);
-        w.shownValid = true;
-        w.frameDiffers = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+    if (surface->format->format != w.surfaceFormat) {
+        takePixelFormat(surface);
+        w.mustPresent = true;
+    }
+    bool dirty[TileRows][TileCols] = {};
+    if (w.mustPresent) {
+        markTiles(dirty, 0, 0, ScreenWidth, ScreenHeight);
+    } else {
+        markChangedTiles(dirty);
+        // Where the pointer was and where it goes.
+        if (w.shownPointer)
+            markTiles(dirty, w.shownPointerX, w.shownPointerY, PointerWidth, PointerHeight);
     }
     int px, py;
     const bool pointer = pointerShows(px, py);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
-        auto* dst = static_cast<std::uint32_t*>(pixels);
-        const int pitchPixels = pitch / 4;
-        convertFrame(dst, pitchPixels, egaPalette);
-        if (pointer) drawPointer(dst, pitchPixels, px, py);
-        SDL_UnlockTexture(w.texture);
+    if (pointer) markTiles(dirty, px, py, PointerWidth, PointerHeight);
+
+    // The changed tiles, in runs along each row of tiles, converted anew.
+    for (int r = 0; r < TileRows; ++r)
+        for (int c = 0; c < TileCols;) {
+            if (!dirty[r][c]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < TileCols && dirty[r][end]) ++end;
+            convertFrameRect(w.composed, ScreenWidth, w.pixels, c * TileSide, r * TileSide,
+                             end * TileSide, (r + 1) * TileSide);
+            c = end;
+        }
+    std::memcpy(w.shown, framebuffer, sizeof w.shown);
+    w.frameDiffers = false;
+    if (pointer) drawPointer(w.composed, ScreenWidth, px, py, w.black, w.white);
+
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const Placement p = placement();
+    SDL_Rect rects[TileRows * TileCols];
+    int count = 0;
+    if (p.scale < 1) {
+        shrinkToWindow(surface, p);
+        w.mustPresent = true;
+    } else {
+        if (w.mustPresent) SDL_FillRect(surface, nullptr, w.black);
+        for (int r = 0; r < TileRows; ++r)
+            for (int c = 0; c < TileCols;) {
+                if (!dirty[r][c]) {
+                    ++c;
+                    continue;
+                }
+                int end = c;
+                while (end < TileCols && dirty[r][end]) ++end;
+                copyToWindow(surface, p, c * TileSide, r * TileSide, (end - c) * TileSide, TileSide,
+                             rects, count);
+                c = end;
+            }
     }
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-    SDL_RenderPresent(w.renderer);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (w.mustPresent)
+        SDL_UpdateWindowSurface(w.window);
+    else if (count > 0)
+        SDL_UpdateWindowSurfaceRects(w.window, rects, count);
     w.shownPointer = pointer;
     w.shownPointerX = px;
     w.shownPointerY = py;
@@ -337,11 +452,7 @@ bool inputWaiting(bool keysMatter) {
 }
 
 void destroyWindow() {
-    if (w.texture) SDL_DestroyTexture(w.texture);
-    if (w.renderer) SDL_DestroyRenderer(w.renderer);
     if (w.window) SDL_DestroyWindow(w.window);
-    w.texture = nullptr;
-    w.renderer = nullptr;
     w.window = nullptr;
 }
 
@@ -378,23 +489,21 @@ int displayOpen() {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // Where the driver can wait for the display's refresh, the picture goes
-    // out with it; elsewhere our own timer keeps to one picture per refresh.
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (w.renderer) {
-        SDL_RenderSetLogicalSize(w.renderer, ScreenWidth, ScreenHeight);
-        fitPicture();
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
-    }
-    if (w.texture == nullptr) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    // On X11 the window's own shared-memory picture takes a changed part of
+    // the screen at almost no cost; drawing through OpenGL would cost a whole
+    // picture each time, and on a machine without a graphics card a lot of
+    // processor time.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) {
+        std::fprintf(stderr, "SDL: %s\n",
+                     surface == nullptr ? SDL_GetError() : "the window has no 32-bit pixels");
         destroyWindow();
         return 1;
     }
+    w.surfaceFormat = 0;
     SDL_ShowCursor(SDL_DISABLE);
     // Text events tell which character a key types on the user's layout.
     // Nothing is composed on screen: each key's text comes as it is typed.
@@ -402,7 +511,6 @@ int displayOpen() {
     SDL_StartTextInput();
     measureRefresh();
     w.pointerInside = SDL_GetMouseFocus() == w.window;
-    w.shownValid = false;
     w.mustPresent = true;
     w.close = CloseRequests{};
     w.pointer = PointerReports{};
@@ -419,7 +527,6 @@ void displayClose() {
     destroyWindow();
     SDL_ShowCursor(SDL_ENABLE);
     w.confined = false;
-    w.shownValid = false;
 }
 
 void pumpEvents() {
