@@ -5,6 +5,9 @@
 // most one picture per refresh of the display, sending the window only the
 // parts of the picture that changed.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +67,11 @@ struct Window {
     SDL_Rect range{0, 0, ScreenWidth, ScreenHeight};
     bool confined = false;
     CloseRequests close;
+    // On X11 the wait is ours: on the connection to the server. SDL's own
+    // wait wakes itself with a message through a second connection, which
+    // can reach the server after the window is gone when the last key came
+    // during a wait, and Xlib's answer to that error is to end the program.
+    Display* x11 = nullptr;
     // A key that types a character on the user's layout waits here for the
     // text event that says which character; -1 when none waits.
     int typingScancode = -1;
@@ -454,6 +462,25 @@ bool inputWaiting(bool keysMatter) {
 void destroyWindow() {
     if (w.window) SDL_DestroyWindow(w.window);
     w.window = nullptr;
+    w.x11 = nullptr;
+}
+
+// Blocks until the window system has something for us, a signal comes, or
+// `ms` passed (negative: no limit). Returns whether anything came.
+bool waitForEvent(int ms) {
+    if (w.x11 == nullptr) {
+        SDL_Event e;
+        if (!(ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms))) return false;
+        handleEvent(e);
+        return true;
+    }
+    // What SDL left unsent goes out first, and an event Xlib has already
+    // read would never make the connection readable.
+    if (XEventsQueued(w.x11, QueuedAfterFlush) > 0) return true;
+    pollfd p{ConnectionNumber(w.x11), POLLIN, 0};
+    // A signal ends the wait too (poll never resumes after one): the
+    // caller then finds what it made of it.
+    return ::poll(&p, 1, ms) != 0;
 }
 
 } // namespace
@@ -504,6 +531,11 @@ int displayOpen() {
         return 1;
     }
     w.surfaceFormat = 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    w.x11 = SDL_GetWindowWMInfo(w.window, &info) && info.subsystem == SDL_SYSWM_X11
+                ? info.info.x11.display
+                : nullptr;
     SDL_ShowCursor(SDL_DISABLE);
     // Text events tell which character a key types on the user's layout.
     // Nothing is composed on screen: each key's text comes as it is typed.
@@ -552,11 +584,7 @@ void waitForInput(int timeoutMs, bool keysMatter) {
             if (due != 0) continue; // the picture is due now: show it
             return;                 // the caller's time is up
         }
-        SDL_Event e;
-        const int got =
-            wake == 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(wake - now));
-        if (got) {
-            handleEvent(e);
+        if (waitForEvent(wake == 0 ? -1 : static_cast<int>(wake - now))) {
             handleWaitingEvents();
             presentIfDue();
             return;

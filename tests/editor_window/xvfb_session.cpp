@@ -1,5 +1,6 @@
 #include "tests/editor_window/xvfb_session.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -168,6 +169,27 @@ int XvfbSession::xdo(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{xdotool_};
     argv.insert(argv.end(), args.begin(), args.end());
     return runProgram(argv).status;
+}
+
+bool XvfbSession::closeWindow(const std::string& window) const {
+    Display* display = XOpenDisplay(display_.c_str());
+    if (display == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<::Window>(std::stoul(window));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
+}
+
+bool XvfbSession::setKeyboardLayout(const std::string& layout) const {
+    const std::string setxkbmap = findInPath("setxkbmap");
+    return !setxkbmap.empty() && runProgram({setxkbmap, "-layout", layout}).status == 0;
 }
 
 std::string XvfbSession::findEditorWindow(pid_t& editor, std::string& ended) const {

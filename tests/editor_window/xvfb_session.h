@@ -51,6 +51,15 @@ class XvfbSession {
     // Runs xdotool with the arguments; its exit status.
     int xdo(const std::vector<std::string>& args) const;
 
+    // Asks the window to close as a window manager does when its close
+    // button is pressed (the WM_DELETE_WINDOW message). False when the
+    // display or the window cannot be reached.
+    bool closeWindow(const std::string& window) const;
+
+    // Puts the display's keyboard on another layout ("de", "fr", "us") with
+    // setxkbmap (package x11-xkb-utils). False when it could not.
+    bool setKeyboardLayout(const std::string& layout) const;
+
     // The id of the editor's visible window, once the same one is found twice
     // in a row (a window seen only briefly during start-up does not count).
     // Gives up with "" after about 10 s, or at once when the editor ends;
