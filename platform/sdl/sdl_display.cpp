@@ -60,7 +60,7 @@ struct Window {
     // When the last picture went to the window, and how long one refresh of
     // the display lasts: no picture follows the one before sooner than that.
     Uint64 lastPresentMs = 0;
-    Uint64 refreshMs = 1000 / DefaultRefreshHz;
+    Uint64 refreshMs = (1000 + DefaultRefreshHz - 1) / DefaultRefreshHz;
     PointerReports pointer;
     bool pointerInside = false;
     // The range the system pointer is held to while a button is down.
@@ -127,7 +127,8 @@ void measureRefresh() {
     int hz = DefaultRefreshHz;
     if (SDL_GetWindowDisplayMode(w.window, &mode) == 0 && mode.refresh_rate > 0)
         hz = mode.refresh_rate;
-    w.refreshMs = static_cast<Uint64>(std::max(1, 1000 / hz));
+    // Rounded up: never more pictures than the display refreshes.
+    w.refreshMs = static_cast<Uint64>(std::max(1, (1000 + hz - 1) / hz));
 }
 
 unsigned buttonBit(Uint8 sdlButton) {
