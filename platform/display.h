@@ -30,6 +30,10 @@ void displayRefresh();
 // True once after the window's close button was pressed: reading it clears it.
 bool closeRequested();
 
+// The window's title. Kept for a window opened later, so it may be set at any
+// time.
+void displaySetTitle(const char* title);
+
 // The pointer as the device reports it: position in framebuffer pixels (may
 // lie outside the screen or the range) and buttons, bit 0 left, bit 1 right,
 // bit 2 middle. readMouse calls it once per read.

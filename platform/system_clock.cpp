@@ -16,6 +16,12 @@ std::uint32_t secondsNow() {
     return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
+std::uint64_t monotonicMs() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
 LocalDateTime localDateTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -46,6 +46,10 @@ void pumpEvents() {
 
 void displayRefresh() {}
 
+void displaySetTitle(const char* title) {
+    headless.title = title;
+}
+
 bool closeRequested() {
     const bool requested = headless.closeRequested;
     headless.closeRequested = false;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/frame_convert.h"
@@ -48,6 +49,7 @@ struct Window {
     bool closeRequested = false;
     // When the window last changed, in SDL ticks.
     Uint64 lastDrawnMs = 0;
+    std::string title = "Orvandel 2.0";
 };
 
 Window w;
@@ -265,7 +267,7 @@ int displayOpen() {
     if (w.window) return 0;
     if (!videoAvailable()) return 1;
     const int scale = startScale();
-    w.window = SDL_CreateWindow("Orvandel 2.0", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    w.window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (w.window == nullptr) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
@@ -327,6 +329,11 @@ void pumpEvents() {
 
 void displayRefresh() {
     present();
+}
+
+void displaySetTitle(const char* title) {
+    w.title = title;
+    if (w.window) SDL_SetWindowTitle(w.window, title);
 }
 
 bool closeRequested() {
