@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
-#include "editor/file_name_entry.h"
+#include "editor/edit_history.h"
+#include "editor/file_commands.h"
 #include "editor/map_view.h"
 #include "editor/menus.h"
 #include "editor/message_line.h"
 #include "editor/patterns.h"
+#include "editor/recovery.h"
 #include "editor/sounds.h"
 #include "editor/viewport.h"
+#include "editor/window_title.h"
 #include "level/level_files.h"
 #include "level/level_grid.h"
 #include "level/settings.h"
@@ -41,6 +44,10 @@ enum Key : int {
     KeyPgDn = -81,
     KeyShiftTab = -15,
     KeyAltX = -45,
+    // Beyond the DOS key table, which leaves these free.
+    KeyCtrlS = 19,
+    KeyCtrlY = 25,
+    KeyCtrlZ = 26,
 };
 
 enum Menu : int { NoMenu = 0, FileMenu = 1, EditMenu = 2, ViewMenu = 3, SpecialMenu = 4 };
@@ -64,6 +71,19 @@ int scrollSteps(int dx, int dy, int count) {
     int moved = 0;
     for (int i = 0; i < count; ++i) moved |= scrollBy(dx, dy);
     return moved;
+}
+
+// Ctrl+Z and Ctrl+Y act only when nothing is under way: no drag, no pick,
+// no button held.
+void stepHistory(MainLoopState& s, bool forward) {
+    if (s.mode != EditMode::Idle || mouseState.buttons != 0) return;
+    const HistoryStep step = forward ? redoEdit() : undoEdit();
+    if (step == HistoryStep::Nothing) {
+        errorBeep();
+        return;
+    }
+    if (step == HistoryStep::GridAndName) drawFileNameField(levelName[currentScreen]);
+    s.redrawKind = RedrawMap;
 }
 
 void handleKey(MainLoopState& s, int key) {
@@ -133,6 +153,15 @@ void handleKey(MainLoopState& s, int key) {
     case KeyAltX:
         s.quit = true;
         break;
+    case KeyCtrlZ: // Ctrl+Shift+Z redoes, as Ctrl+Y does
+        stepHistory(s, (lastKeyModifiers() & KeyModShift) != 0);
+        break;
+    case KeyCtrlY:
+        stepHistory(s, true);
+        break;
+    case KeyCtrlS:
+        saveCommand();
+        break;
     default:
         break;
     }
@@ -146,26 +175,22 @@ void startPick(MainLoopState& s, EditMode mode, const char* prompt) {
 }
 
 void runFileMenu(MainLoopState& s) {
-    char* name = levelName[currentScreen];
     switch (fileMenu()) {
     case 1:
-        fillGrid(0);
+        newCommand();
         s.redrawKind = RedrawMap;
         break;
     case 2:
-        if (enterFileName() == 0) {
-            loadLevel(name, false);
-            s.redrawKind = RedrawMap;
-        }
+        if (openCommand()) s.redrawKind = RedrawMap;
         break;
     case 3:
-        saveLevel(name);
+        saveCommand();
         break;
     case 4:
-        if (enterFileName() == 0) saveLevel(name);
+        saveAsCommand();
         break;
     case 5:
-        printMap(name);
+        printMap(levelName[currentScreen]);
         break;
     case 6:
         if (quitMenu() == 1) s.quit = true;
@@ -211,9 +236,12 @@ void runViewMenu(MainLoopState& s) {
 }
 
 void runSpecialMenu(MainLoopState& s) {
+    const int choice = specialMenu();
+    if (choice == 0) return;
     // Each operation may be abandoned in its own dialogs; the map is redrawn
-    // all the same.
-    switch (specialMenu()) {
+    // all the same, and an abandoned one makes no step.
+    beginEdit();
+    switch (choice) {
     case 1:
         mirrorLevel();
         break;
@@ -233,8 +261,9 @@ void runSpecialMenu(MainLoopState& s) {
         thickenObjects();
         break;
     default:
-        return;
+        break;
     }
+    endEdit();
     s.redrawKind = RedrawMap;
 }
 
@@ -288,13 +317,17 @@ void handleMapPress(MainLoopState& s, bool shift) {
         case MapEffect::FloodPaste:
             clearMessage();
             clickSound();
+            beginEdit();
             floodPaste(col, row);
+            endEdit();
             break;
         case MapEffect::ReplaceCode: {
             CellCode with = getCell(col, row);
             clearMessage();
             clickSound();
+            beginEdit();
             replaceCode(s.searchCode, with);
+            endEdit();
             break;
         }
         case MapEffect::PickSearchCode:
@@ -307,14 +340,15 @@ void handleMapPress(MainLoopState& s, bool shift) {
             s.searchCode = getCell(col, row);
             clearMessage();
             clickSound();
+            beginEdit();
             pasteOverCode(s.searchCode);
+            endEdit();
             break;
         case MapEffect::StepForward:
-            cycleTile(col, row, +1);
-            s.redrawKind = RedrawPointerCell;
-            break;
         case MapEffect::StepBack:
-            cycleTile(col, row, -1);
+            beginEdit();
+            cycleTile(col, row, d.effects[i] == MapEffect::StepForward ? +1 : -1);
+            endEdit();
             s.redrawKind = RedrawPointerCell;
             break;
         case MapEffect::WaitRelease:
@@ -327,6 +361,7 @@ void handleMapPress(MainLoopState& s, bool shift) {
             releaseRange();
             break;
         case MapEffect::StampPattern:
+            continueDrag(); // the whole drag is one step
             stampPattern(col, row);
             drawStampedCells();
             break;
@@ -387,9 +422,14 @@ void mainLoopPass(MainLoopState& s) {
             if (mouseInRect(box.left, 0, box.right, MapTop - 1)) s.pendingMenu = box.menu;
     runPendingMenu(s);
     if (!s.quit) answerCloseRequest(s);
+    // A drag's step runs from the press to the release; whatever else the
+    // pass did is complete now.
+    if (s.mode != EditMode::Stamp) endEdit();
 
     redrawView(s.redrawKind);
     updateStatusFields();
+    updateWindowTitle();
+    recoveryTick();
 }
 
 void mainLoop() {
