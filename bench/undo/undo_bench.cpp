@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "bench/support/headless_editor.h"
 #include "editor/edit_history.h"
 #include "editor/map_view.h"
 #include "editor/patterns.h"
@@ -20,24 +21,13 @@
 
 namespace {
 
-struct Editor {
+// Each history starts empty and is emptied again at the end.
+struct Editor : HeadlessEditor {
     Editor() {
-        headlessReset();
-        allocateGrids();
-        resetViewport();
         resetEditHistory();
-        initgraph();
-        mouseReset();
-        mouseShow();
-        headlessQueueMouse(300, 300, 0);
-        readMouse();
         seedRandom(5);
     }
-    ~Editor() {
-        resetEditHistory();
-        closegraph();
-        freeGrids();
-    }
+    ~Editor() { resetEditHistory(); }
 };
 
 // A level with something in every cell, so a mirror moves them all.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "level/level_files.h"
+#include "level/settings.h"
 #include "ops/object_classes.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -95,4 +96,16 @@ void EditScript::redo() {
 void EditScript::redoShiftZ() {
     headlessPressKey(29, KeyModCtrl | KeyModShift, 'z');
     run();
+}
+
+void ScriptedEditorTest::SetUp() {
+    EditorTest::SetUp();
+    headlessSetIdleLimit(20000);
+    settings.AutoFilename = 0;
+    fillTestLevel(*workLevel, 7);
+    std::strcpy(levelName[0], "KORMATH1.KZ1");
+    LevelGrid other;
+    fillTestLevel(other, 8);
+    writeFile("OTHER.KZ1", levelBytes(other));
+    script.run();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/main_loop.h"
+#include "editor/tests/editor_fixture.h"
 #include "level/level_grid.h"
 
 // A screen's level as the user sees it: its grid and its file name.
@@ -47,4 +48,13 @@ class EditScript {
     void undo();
     void redo();
     void redoShiftZ();
+};
+
+// The editor started on a test level named "KORMATH1.KZ1", a second level
+// in the file "OTHER.KZ1" to open, AutoFilename off (names are typed whole),
+// and a script to drive it.
+class ScriptedEditorTest : public EditorTest {
+  protected:
+    void SetUp() override;
+    EditScript script;
 };

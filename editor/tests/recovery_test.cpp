@@ -52,19 +52,11 @@ class EnvVar {
     std::optional<std::string> saved_;
 };
 
-class RecoveryTest : public EditorTest {
+class RecoveryTest : public ScriptedEditorTest {
   protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        headlessSetIdleLimit(20000);
-        settings.AutoFilename = 0;
-        fillTestLevel(*workLevel, 3);
-        std::strcpy(levelName[0], "KORMATH1.KZ1");
-        LevelGrid other;
-        fillTestLevel(other, 4);
-        writeFile("OTHER.KZ1", levelBytes(other));
+        ScriptedEditorTest::SetUp();
         dir = recoveryDirectory();
-        script.run();
     }
     std::vector<std::string> copies() {
         return fileExists(dir) ? listDir(dir) : std::vector<std::string>{};
@@ -72,7 +64,6 @@ class RecoveryTest : public EditorTest {
     Bytes copy(const std::string& name) { return readFile(dir + name); }
 
     std::string dir;
-    EditScript script;
 };
 
 TEST(RecoveryPlace, FollowsTheXdgRules) {

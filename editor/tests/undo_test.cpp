@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int Primary = 1, Secondary = 2;
-constexpr int Esc = 27, Enter = 13, CtrlS = 19;
+constexpr int Esc = 27, CtrlS = 19;
 
 using Screen = std::vector<std::uint8_t>;
 Screen screenNow() {
@@ -36,17 +36,21 @@ bool isErrorBeep(const std::vector<ToneRecord>& tones) {
            tones[2].frequencyHz == 50;
 }
 
-class UndoTest : public EditorTest {
+// A user action for a table of cases: keys typed, then what the mouse does.
+struct ScriptCase {
+    const char* what;
+    const char* typed;
+    void (*act)(EditScript&) = nullptr;
+    void run(EditScript& script) const {
+        script.type(typed);
+        if (act) act(script);
+    }
+};
+
+class UndoTest : public ScriptedEditorTest {
   protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        headlessSetIdleLimit(20000);
-        settings.AutoFilename = 0;
-        fillTestLevel(*workLevel, 7);
-        std::strcpy(levelName[0], "KORMATH1.KZ1");
-        LevelGrid other;
-        fillTestLevel(other, 8);
-        writeFile("OTHER.KZ1", levelBytes(other));
+        ScriptedEditorTest::SetUp();
         // A pattern of codes the test level does not hold, so every stamp,
         // paste and flood shows.
         const CellCode pattern[] = {0x2FE0, 0x2FC0, 0x2FA0, 0x2F80};
@@ -56,73 +60,37 @@ class UndoTest : public EditorTest {
         script.run();
     }
     std::string title() { return headlessWindowTitle(); }
-
-    EditScript script;
 };
 
 // Each user action is one step: undo gives back the level byte for byte,
 // Ctrl+Y and Ctrl+Shift+Z give the changed one again, the other screen's
 // history stays empty.
 TEST_F(UndoTest, EachActionIsOneStepThatUndoesAndRedoesExactly) {
-    struct Case {
-        const char* what;
-        void (*act)(EditScript&);
-    };
-    const Case cases[] = {
-        {"stamp drag",
+    const ScriptCase cases[] = {
+        {"stamp drag", "",
          [](EditScript& s) {
              s.drag({{3, 3}, {4, 3}, {5, 4}, {9, 9}});
          }},
-        {"picture step forward", [](EditScript& s) { s.shiftClick(5, 5, Primary); }},
-        {"picture step back", [](EditScript& s) { s.shiftClick(5, 5, Secondary); }},
-        {"search and replace",
+        {"picture step forward", "", [](EditScript& s) { s.shiftClick(5, 5, Primary); }},
+        {"picture step back", "", [](EditScript& s) { s.shiftClick(5, 5, Secondary); }},
+        {"search and replace", "er",
          [](EditScript& s) {
-             s.keys({'e', 'r'});
              s.click(0, 0);
              s.click(1, 0);
          }},
-        {"search and paste",
-         [](EditScript& s) {
-             s.keys({'e', 'p'});
-             s.click(0, 0);
-         }},
-        {"flood paste",
-         [](EditScript& s) {
-             s.keys({'e', 'f'});
-             s.click(2, 0);
-         }},
-        {"mirror",
-         [](EditScript& s) {
-             s.keys({'s', 'm'});
-         }},
-        {"maze",
-         [](EditScript& s) {
-             s.keys({'s', 'g'});
-         }},
-        {"change",
-         [](EditScript& s) {
-             s.keys({'s', 'c', 'e', '0'});
-         }},
-        {"scramble",
-         [](EditScript& s) {
-             s.keys({'s', 's', 'e', '0'});
-         }},
-        {"thin",
-         [](EditScript& s) {
-             s.keys({'s', 't', 'e', '0'});
-         }},
-        {"thicken",
-         [](EditScript& s) {
-             s.keys({'s', 'h', 'e', '0'});
-         }},
-        {"new",
-         [](EditScript& s) {
-             s.keys({'f', 'n'});
-         }},
-        {"open", [](EditScript& s) { s.type("foOTHER.KZ1\r"); }},
-        {"open of a missing name", [](EditScript& s) { s.type("foNONE.KZ1\r"); }},
+        {"search and paste", "ep", [](EditScript& s) { s.click(0, 0); }},
+        {"flood paste", "ef", [](EditScript& s) { s.click(2, 0); }},
+        {"mirror", "sm"},
+        {"maze", "sg"},
+        {"change", "sce0"},
+        {"scramble", "sse0"},
+        {"thin", "ste0"},
+        {"thicken", "she0"},
+        {"new", "fn"},
+        {"open", "foOTHER.KZ1\r"},
+        {"open of a missing name", "foNONE.KZ1\r"},
     };
-    for (const Case& c : cases) {
+    for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.what);
         fillTestLevel(*workLevel, 7);
         setCell(0, 0, 0x1800);
@@ -130,7 +98,7 @@ TEST_F(UndoTest, EachActionIsOneStepThatUndoesAndRedoesExactly) {
         std::strcpy(levelName[0], "KORMATH1.KZ1");
         resetEditHistory();
         const LevelState before = levelState(0);
-        c.act(script);
+        c.run(script);
         const LevelState after = levelState(0);
         ASSERT_FALSE(after == before);
         EXPECT_EQ(editStepCount(0), 1u);
@@ -147,40 +115,26 @@ TEST_F(UndoTest, EachActionIsOneStepThatUndoesAndRedoesExactly) {
 }
 
 TEST_F(UndoTest, ActionsThatChangeNothingMakeNoStep) {
-    struct Case {
-        const char* what;
-        void (*act)(EditScript&);
-    };
-    const Case cases[] = {
-        {"dismissed class dialog",
+    const ScriptCase cases[] = {
+        {"dismissed class dialog", "sc\x1b"},
+        {"dismissed share dialog", "ste\x1b"},
+        {"replace with the same code", "er",
          [](EditScript& s) {
-             s.keys({'s', 'c', Esc});
-         }},
-        {"dismissed share dialog",
-         [](EditScript& s) {
-             s.keys({'s', 't', 'e', Esc});
-         }},
-        {"replace with the same code",
-         [](EditScript& s) {
-             s.keys({'e', 'r'});
              s.click(0, 0);
              s.click(0, 0);
          }},
-        {"open cancelled",
-         [](EditScript& s) {
-             s.keys({'f', 'o', Esc});
-         }},
-        {"save", [](EditScript& s) { s.keys({CtrlS}); }},
-        {"capture",
+        {"open cancelled", "fo\x1b"},
+        {"save", "\x13"}, // Ctrl+S
+        {"capture", "",
          [](EditScript& s) {
              s.drag({{3, 3}, {6, 6}}, Secondary);
          }},
-        {"stamp of what is there",
+        {"stamp of what is there", "",
          [](EditScript& s) {
              s.drag({{0, 0}});
          }},
     };
-    for (const Case& c : cases) {
+    for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.what);
         fillTestLevel(*workLevel, 7);
         // The pattern is what the level holds at (0, 0).
@@ -188,7 +142,7 @@ TEST_F(UndoTest, ActionsThatChangeNothingMakeNoStep) {
         setPatternCell(0, 0, getCell(0, 0));
         resetEditHistory();
         const LevelState before = levelState(0);
-        c.act(script);
+        c.run(script);
         EXPECT_TRUE(levelState(0) == before);
         EXPECT_EQ(editStepCount(0), 0u);
     }
