@@ -12,9 +12,12 @@ constexpr int SkipBlock = 16;
 // run's head costs two words, so a gap this short costs no more.
 constexpr int MaxGap = 2;
 
-// The memory a step holds, as the byte limit counts it.
+// The memory a step holds as the heap spends it: the record, and its block
+// of values with the allocator's bookkeeping (16 bytes a block, sizes in
+// steps of 16), so the limit holds for many tiny steps as well.
 std::size_t stepBytes(const UndoStep& step) {
-    return sizeof(UndoStep) + step.runs.capacity() * sizeof(std::uint16_t);
+    const std::size_t values = step.runs.capacity() * sizeof(std::uint16_t);
+    return sizeof(UndoStep) + (values == 0 ? 0 : (values + 16 + 15) / 16 * 16);
 }
 
 int firstDifference(const CellCode* a, const CellCode* b, int from) {
