@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/edit_history.h"
 #include "editor/main_loop.h"
 #include "editor/map_view.h"
 #include "editor/patterns.h"
+#include "editor/recovery.h"
 #include "editor/ui_hooks_install.h"
 #include "editor/viewport.h"
+#include "editor/window_title.h"
 #include "level/level_files.h"
 #include "level/level_grid.h"
 #include "level/settings.h"
@@ -66,6 +69,9 @@ void resetEditorState() {
     resetSavedScroll();
     forgetStatusFields();
     resetSettings();
+    resetEditHistory();
+    resetRecovery();
+    forgetWindowTitle();
 }
 
 void seedFromClock() {
@@ -174,7 +180,12 @@ void loadStartLevels() {
     viewport.scrollRow = 0;
     viewport.scrollCol = 0;
     redrawView(1);
+    startRecovery();
     mainLoop();
+    // Every way out of the loop keeps the unsaved changes, a drag under way
+    // included.
+    endEdit();
+    finishRecovery();
 }
 
 void shutDownEditor() {

@@ -18,7 +18,8 @@ extern std::int16_t editorStarted;
 int initEditor();
 
 // Loads the first game level found under VornPath and the library level,
-// draws the screen and runs the main loop until the user quits.
+// draws the screen and runs the main loop until the user quits; then writes
+// the recovery copies of unsaved changes and says where they are.
 void loadStartLevels();
 
 // Frees the blocks, leaves graphics if they were entered and, after a

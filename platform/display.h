@@ -40,6 +40,10 @@ void displayRefresh();
 // request, whatever events the system turns it into): reading it clears it.
 bool closeRequested();
 
+// The window's title. Kept for a window opened later, so it may be set at any
+// time.
+void displaySetTitle(const char* title);
+
 // The pointer as the device reports it: position in framebuffer pixels (may
 // lie outside the screen or the range) and buttons, bit 0 left, bit 1 right,
 // bit 2 middle.

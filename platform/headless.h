@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -67,8 +68,11 @@ struct ToneRecord {
 const std::vector<ToneRecord>& headlessTones();
 
 // The fake clock: milliseconds since reset. delayMs and playTone advance it
-// instead of sleeping.
+// instead of sleeping; monotonicMs reads it.
 std::uint64_t headlessClockMs();
+
+// The window title last set with displaySetTitle ("" after reset).
+const std::string& headlessWindowTitle();
 
 // What secondsNow and localDateTime report (fixed; delays move neither).
 void headlessSetDateTime(const LocalDateTime& when, std::uint32_t seconds);

@@ -59,8 +59,13 @@ void keyTyped(int scancode, int character);
 std::uint16_t translateKey(int scancode, unsigned modifiers, int layoutLetter = 0);
 
 // For the backends and tests: puts one buffer entry (scan code << 8 |
-// character) into the buffer. Returns 0, or 1 when the buffer is full.
+// character) into the buffer, with no modifiers. Returns 0, or 1 when the
+// buffer is full.
 int pushKeyEntry(std::uint16_t entry);
+
+// The KeyModifier bits that were down with the key readKey gave last (0
+// before any key, and for entries pushed without modifiers).
+unsigned lastKeyModifiers();
 
 // Number of keys in the buffer, without handling events.
 int keysBuffered();

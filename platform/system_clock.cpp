@@ -1,11 +1,18 @@
 // The real clock, for the windowed editor. Its waits (delayMs) belong to the
 // window, which shows the picture drawn before them.
+#include <chrono>
 #include <ctime>
 
 #include "platform/clock.h"
 
 std::uint32_t secondsNow() {
     return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+std::uint64_t monotonicMs() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 LocalDateTime localDateTime() {

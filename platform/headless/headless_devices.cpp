@@ -23,6 +23,10 @@ std::uint32_t secondsNow() {
     return headless.seconds;
 }
 
+std::uint64_t monotonicMs() {
+    return headless.clockMs;
+}
+
 LocalDateTime localDateTime() {
     return headless.dateTime;
 }
@@ -124,6 +128,10 @@ const std::vector<ToneRecord>& headlessTones() {
 }
 std::uint64_t headlessClockMs() {
     return headless.clockMs;
+}
+
+const std::string& headlessWindowTitle() {
+    return headless.title;
 }
 
 void headlessSetDateTime(const LocalDateTime& when, std::uint32_t seconds) {

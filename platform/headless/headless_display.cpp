@@ -56,6 +56,10 @@ void waitForInput(int, bool) {
     pumpEvents();
 }
 
+void displaySetTitle(const char* title) {
+    headless.title = title;
+}
+
 void displayRefresh() {
     ++headless.refreshes;
 }

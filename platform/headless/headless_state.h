@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -37,6 +38,7 @@ struct HeadlessState {
     std::vector<std::uint8_t> printerBytes;
     std::vector<ToneRecord> tones;
     std::uint64_t clockMs = 0;
+    std::string title;
     LocalDateTime dateTime{2026, 1, 1, 12, 0, 0};
     std::uint32_t seconds = 1767268800; // 2026-01-01 12:00:00 UTC
     void (*pumpHook)() = nullptr;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/close_requests.h"
 #include "platform/display.h"
@@ -76,6 +77,7 @@ struct Window {
     // text event that says which character; -1 when none waits.
     int typingScancode = -1;
     FrameStats stats;
+    std::string title = "Orvandel 2.0";
 };
 
 Window w;
@@ -511,7 +513,7 @@ int displayOpen() {
     if (w.window) return 0;
     if (!videoAvailable()) return 1;
     const int scale = startScale();
-    w.window = SDL_CreateWindow("Orvandel 2.0", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    w.window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (w.window == nullptr) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
@@ -615,6 +617,11 @@ void delayMs(int ms) {
         }
     }
     sleepUntil(end);
+}
+
+void displaySetTitle(const char* title) {
+    w.title = title;
+    if (w.window) SDL_SetWindowTitle(w.window, title);
 }
 
 bool closeRequested() {

@@ -162,6 +162,23 @@ TEST(Keyboard, BufferKeepsOrderAndHoldsFifteenKeys) {
     EXPECT_EQ(read, 15);
 }
 
+// Ctrl+Z and Ctrl+Shift+Z give one code; the modifiers kept with each
+// buffered key tell them apart, key by key, however many are waiting.
+TEST(Keyboard, EachKeyKeepsTheModifiersItCameWith) {
+    headlessReset();
+    EXPECT_EQ(lastKeyModifiers(), 0u);
+    headlessPressKey(29, Ctl, 'z');     // Ctrl+Z
+    headlessPressKey(29, Ctl | S, 'z'); // Ctrl+Shift+Z
+    headlessPressKey(28, Ctl, 'y');     // the US Y key carrying a Y
+    headlessPushKey('q');               // pushed as a code: no modifiers
+    const int codes[] = {26, 26, 25, 'q'};
+    const unsigned mods[] = {Ctl, Ctl | S, Ctl, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(readKey(), codes[i]) << i;
+        EXPECT_EQ(lastKeyModifiers(), mods[i]) << i;
+    }
+}
+
 TEST(Keyboard, ShiftHeldFollowsTheShiftKeysOnly) {
     headlessReset();
     EXPECT_EQ(shiftHeld(), 0);

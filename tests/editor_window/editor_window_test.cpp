@@ -114,4 +114,119 @@ TEST_F(EditorWindowTest, OneClosePressAfterAPauseOnlyAsks) {
     expectGoodbye();
 }
 
+// Undo, redo and the unsaved mark in a real window, and the recovery copy a
+// killed editor leaves behind.
+class EditorWindowEditTest : public EditorWindowTest {
+  protected:
+    // The first game level: picture 5 at cell (2, 1), the rest code 0. A
+    // click there stamps the start pattern, one cell of code 0, over it.
+    std::string startOnLevel() {
+        Bytes level(23040, 0);
+        level[(1 * 128 + 2) * 2] = 5 << 5;
+        writeFile("KORMATH1.KZ1", level);
+        return startAndFocus();
+    }
+
+    std::string title(const std::string& window) {
+        std::string name = runProgram({xdotool_, "getwindowname", window}).output;
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        return name;
+    }
+
+    // Waits up to 5 s for the window's title.
+    ::testing::AssertionResult titleBecomes(const std::string& window, const std::string& want) {
+        std::string now;
+        for (int i = 0; i < 100; ++i) {
+            now = title(window);
+            if (now == want) return ::testing::AssertionSuccess();
+            std::this_thread::sleep_for(50ms);
+        }
+        return ::testing::AssertionFailure() << "title \"" << now << "\", want \"" << want << "\"";
+    }
+
+    // A press and a release on level cell (col, row) that the editor sees apart.
+    void clickCell(const std::string& window, int col, int row) {
+        runProgram({xdotool_, "mousemove", "--window", window, std::to_string(col * 16 + 8),
+                    std::to_string(16 + row * 16 + 8)});
+        runProgram({xdotool_, "mousedown", "1"});
+        std::this_thread::sleep_for(150ms);
+        runProgram({xdotool_, "mouseup", "1"});
+    }
+
+    // The same with Shift held: the picture steps forward. The editor waits
+    // for the release within the pass that steps, so once the title shows
+    // the change the release was seen too, and the next key cannot fall
+    // into a drag that is still under way.
+    void shiftClickCell(const std::string& window, int col, int row) {
+        runProgram({xdotool_, "keydown", "shift"});
+        clickCell(window, col, row);
+        runProgram({xdotool_, "keyup", "shift"});
+    }
+
+    void key(const char* keys) { runProgram({xdotool_, "key", "--clearmodifiers", keys}); }
+
+    const std::string clean_ = "KORMATH1.KZ1 - Orvandel 2.0", marked_ = "*" + clean_;
+};
+
+TEST_F(EditorWindowEditTest, UndoRedoAndTheUnsavedMarkInTheTitle) {
+    const std::string window = startOnLevel();
+    ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
+    ASSERT_TRUE(titleBecomes(window, clean_));
+
+    shiftClickCell(window, 2, 1);
+    ASSERT_TRUE(titleBecomes(window, marked_));
+    key("ctrl+z");
+    EXPECT_TRUE(titleBecomes(window, clean_));
+    key("ctrl+y");
+    EXPECT_TRUE(titleBecomes(window, marked_));
+    key("ctrl+z");
+    EXPECT_TRUE(titleBecomes(window, clean_));
+    key("ctrl+shift+z");
+    EXPECT_TRUE(titleBecomes(window, marked_));
+    key("ctrl+s");
+    EXPECT_TRUE(titleBecomes(window, clean_));
+    Bytes stepped(23040, 0);
+    stepped[(1 * 128 + 2) * 2] = 6 << 5;
+    EXPECT_TRUE(readFile("KORMATH1.KZ1") == stepped) << "Ctrl+S did not save the step";
+
+    key("alt+x");
+    expectGoodbye();
+    EXPECT_EQ(outputText("output.txt.err").find("unsaved changes"), std::string::npos);
+}
+
+// With a copy every second, an edit, a pause and a kill that nothing can
+// catch: the copy holds the edited grid, whole.
+TEST_F(EditorWindowEditTest, KilledEditorLeavesACopyOfTheEditedGrid) {
+    const char* old = std::getenv("ORVANDEL_AUTOSAVE_SECONDS");
+    const std::string saved = old ? old : "";
+    ::setenv("ORVANDEL_AUTOSAVE_SECONDS", "1", 1);
+    const std::string window = startOnLevel();
+    if (old)
+        ::setenv("ORVANDEL_AUTOSAVE_SECONDS", saved.c_str(), 1);
+    else
+        ::unsetenv("ORVANDEL_AUTOSAVE_SECONDS");
+    ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
+
+    clickCell(window, 2, 1);
+    ASSERT_TRUE(titleBecomes(window, marked_));
+    const std::string dir = dir_.path() + "/xdg-state/orvandel/recovery";
+    const Bytes edited(23040, 0);
+    // A pause of two intervals; a loaded machine may take longer.
+    std::this_thread::sleep_for(2500ms);
+    std::vector<std::string> copies;
+    for (int i = 0; i < 100 && copies.empty(); ++i) {
+        if (fileExists(dir)) copies = listDir(dir);
+        if (copies.empty()) std::this_thread::sleep_for(100ms);
+    }
+    ::kill(editor_, SIGKILL);
+    EXPECT_EQ(waitForExit(editor_, 10000ms), -1) << "a killed editor does not exit normally";
+    editor_ = -1;
+
+    ASSERT_EQ(copies.size(), 1u) << "no recovery copy; the editor says: "
+                                 << outputText("output.txt.err");
+    EXPECT_EQ(copies[0].rfind("KORMATH1.KZ1.", 0), 0u) << copies[0];
+    EXPECT_EQ(listDir(dir), copies) << "something beside the copy was left";
+    EXPECT_TRUE(readFile(dir + "/" + copies[0]) == edited);
+}
+
 } // namespace

@@ -144,6 +144,11 @@ bool XvfbSession::start() {
     setVariable("SDL_VIDEODRIVER", "x11");
     setVariable("SDL_VIDEO_X11_NODIRECTCOLOR", "1");
     setVariable("ORVANDEL_SCALE", "1");
+    // Recovery copies go beside the test's files, never into the user's own
+    // state directory.
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) != nullptr)
+        setVariable("XDG_STATE_HOME", std::string(cwd) + "/xdg-state");
     const char* asan = std::getenv("ASAN_OPTIONS");
     setVariable("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
     return true;
@@ -201,7 +206,9 @@ std::string XvfbSession::findEditorWindow(pid_t& editor, std::string& ended) con
             ended = "the editor ended with status " + std::to_string(status);
             return "";
         }
-        RunResult found = runProgram({xdotool_, "search", "--onlyvisible", "--name", "^Orvandel"});
+        // The title names the level first: "KORMATH1.KZ1 - Orvandel 2.0".
+        RunResult found =
+            runProgram({xdotool_, "search", "--onlyvisible", "--name", "Orvandel 2\\.0$"});
         std::string id = found.output.substr(0, found.output.find('\n'));
         if (found.status == 0 && !id.empty() && id == last) return id;
         last = found.status == 0 ? id : "";

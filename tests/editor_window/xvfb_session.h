@@ -37,7 +37,8 @@ class XvfbSession {
     // Starts Xvfb on a display number that the server itself finds free, so
     // tests that run at the same time never share or steal one, and waits
     // until it answers a client. Then points DISPLAY at it and sets what the
-    // editor needs there: SDL on X11, one window pixel per screen pixel, and
+    // editor needs there: SDL on X11, one window pixel per screen pixel,
+    // recovery copies under "xdg-state" in the current directory, and
     // under the sanitizers no leak check (the system's display libraries
     // leave blocks at exit that are not ours; the headless editor tests check
     // our own code for leaks). Returns false, with the reason in error(), when
