@@ -24,6 +24,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/random.h"
+#include "platform/termination.h"
 #include "platform/text_screen.h"
 
 std::int16_t graphicsStatus = -1;
@@ -199,7 +200,25 @@ void shutDownEditor() {
     }
 }
 
+namespace {
+
+// SIGTERM, SIGHUP and SIGINT end the editor as Alt+X does, at once, from
+// wherever it was waiting: a menu, a message, start-up. What is unsaved is
+// kept in the recovery copies first.
+[[noreturn]] void endOnSignal() {
+    if (editorStarted == 1) {
+        endEdit();
+        finishRecovery();
+    }
+    shutDownEditor();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+} // namespace
+
 int runEditor() {
+    catchTerminationSignals(endOnSignal);
     if (initEditor() == 0) loadStartLevels();
     shutDownEditor();
     return 0;

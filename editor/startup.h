@@ -27,6 +27,9 @@ void loadStartLevels();
 void shutDownEditor();
 
 // The whole program: start-up, the editor, shut-down. Always returns 0.
+// SIGTERM, SIGHUP and SIGINT end it at once from wherever it waits, as
+// Alt+X does, once the recovery copies of unsaved levels are written; its
+// status is 0 then too.
 int runEditor();
 
 // The directory that holds the installed data ("<exe dir>/../share/orvandel/",

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "level/settings.h"
 #include "ops/mirror_level.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 
 namespace {
@@ -334,6 +336,50 @@ TEST_F(RecoveryExitTest, EveryWayOutKeepsTheChangesAndSaysWhere) {
                               "KORMATH1.KZ1" + Stamp + "\n" +
                               "orvandel: unsaved changes to LIBRARY.OV are kept in " + dir +
                               "LIBRARY.OV" + Stamp + "\n");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The work level mirrored, then the File menu open when the signal comes:
+// the pump hook raises it once the menu's box is on the screen.
+int signalToRaise;
+void raiseOnceTheFileMenuShows() {
+    const bool menuBox = framebuffer[16][5] == 0 && framebuffer[17][6] == 15 &&
+                         framebuffer[50][40] == 7 && framebuffer[50][77] == 8;
+    if (menuBox && signalToRaise != 0) {
+        const int sig = signalToRaise;
+        signalToRaise = 0;
+        std::raise(sig);
+    }
+}
+
+// SIGTERM, SIGHUP and SIGINT end the editor at once, even with a menu open:
+// the copies are written and said where, and the status is 0. (The closing
+// words on standard output are the real-window test's.)
+TEST_F(RecoveryExitTest, SignalsEndTheEditorAtOnceKeepingTheChanges) {
+    LevelGrid work;
+    fillTestLevel(work, 5);
+    const Bytes workCopy = levelBytes(mirrored(work));
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        headlessReset();
+        writeFile("KORMATH1.KZ1", levelBytes(work));
+        const std::string dir = recoveryDirectory();
+        std::filesystem::remove_all(dir);
+        EXPECT_EXIT(
+            {
+                for (int key : {'s', 'm', 'f'}) headlessPushKey(key);
+                signalToRaise = sig;
+                headlessSetPumpHook(raiseOnceTheFileMenuShows);
+                runEditor();
+                std::exit(3); // not reached: the File menu waits for ever
+            },
+            ::testing::ExitedWithCode(0),
+            "unsaved changes to KORMATH1.KZ1 are kept in .*KORMATH1.KZ1" + Stamp);
+        EXPECT_EQ(readFile(dir + "KORMATH1.KZ1" + Stamp), workCopy);
     }
 }
 

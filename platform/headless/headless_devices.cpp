@@ -9,6 +9,7 @@
 #include "platform/mouse.h"
 #include "platform/printer.h"
 #include "platform/sound.h"
+#include "platform/termination.h"
 
 void playTone(int frequencyHz, int durationMs) {
     headless.tones.push_back({frequencyHz, durationMs});
@@ -16,6 +17,7 @@ void playTone(int frequencyHz, int durationMs) {
 }
 
 void delayMs(int ms) {
+    serviceTermination();
     if (ms > 0) headless.clockMs += static_cast<std::uint64_t>(ms);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/headless.h"
 #include "platform/headless/headless_state.h"
 #include "platform/keyboard.h"
+#include "platform/termination.h"
 
 HeadlessState headless;
 
@@ -25,6 +26,7 @@ void displayClose() {
 }
 
 void pumpEvents() {
+    serviceTermination();
     if (headless.pumpHook) headless.pumpHook();
     ++headless.pumps;
     while (!headless.delayedEvents.empty() &&

@@ -10,6 +10,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "platform/mouse.h"
 #include "platform/pointer_reports.h"
 #include "platform/sdl/frame_stats.h"
+#include "platform/termination.h"
 
 // The key table is indexed by USB HID usage ids, which SDL's scancodes are.
 static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29 && SDL_SCANCODE_1 == 30);
@@ -452,9 +454,13 @@ Uint64 presentIfDue() {
     return nextPresentMs();
 }
 
+// Sleeps until `ms`, or until one of the signals that end the program comes.
 void sleepUntil(Uint64 ms) {
-    const Uint64 now = SDL_GetTicks64();
-    if (ms > now) SDL_Delay(static_cast<Uint32>(ms - now));
+    for (Uint64 now = SDL_GetTicks64(); ms > now && !terminationRequested();
+         now = SDL_GetTicks64()) {
+        pollfd p{terminationWakeFd(), POLLIN, 0};
+        ::poll(&p, p.fd >= 0 ? 1 : 0, static_cast<int>(ms - now));
+    }
 }
 
 bool inputWaiting(bool keysMatter) {
@@ -468,10 +474,34 @@ void destroyWindow() {
     w.x11 = nullptr;
 }
 
+// Where the wait is SDL's (not X11), a signal must still end it at once: a
+// thread of ours turns the signal's wake-up byte into an event for SDL.
+void wakeSdlOnSignals() {
+    static bool started = false;
+    const int fd = terminationWakeFd();
+    if (started || fd < 0) return;
+    started = true;
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void* data) {
+            pollfd p{*static_cast<int*>(data), POLLIN, 0};
+            while (::poll(&p, 1, -1) >= 0 || errno == EINTR) {
+                if (!(p.revents & POLLIN)) continue;
+                SDL_Event e{};
+                e.type = SDL_USEREVENT;
+                SDL_PushEvent(&e);
+                return 0; // the program is ending
+            }
+            return 0;
+        },
+        "signal wake-up", new int(fd));
+    if (thread) SDL_DetachThread(thread);
+}
+
 // Blocks until the window system has something for us, a signal comes, or
 // `ms` passed (negative: no limit). Returns whether anything came.
 bool waitForEvent(int ms) {
     if (w.x11 == nullptr) {
+        wakeSdlOnSignals();
         SDL_Event e;
         if (!(ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms))) return false;
         handleEvent(e);
@@ -480,10 +510,10 @@ bool waitForEvent(int ms) {
     // What SDL left unsent goes out first, and an event Xlib has already
     // read would never make the connection readable.
     if (XEventsQueued(w.x11, QueuedAfterFlush) > 0) return true;
-    pollfd p{ConnectionNumber(w.x11), POLLIN, 0};
-    // A signal ends the wait too (poll never resumes after one): the
-    // caller then finds what it made of it.
-    return ::poll(&p, 1, ms) != 0;
+    pollfd p[2] = {{ConnectionNumber(w.x11), POLLIN, 0}, {terminationWakeFd(), POLLIN, 0}};
+    // A signal ends the wait at once: its byte makes the second readable
+    // (and poll, interrupted, never resumes by itself either).
+    return ::poll(p, p[1].fd >= 0 ? 2 : 1, ms) != 0;
 }
 
 } // namespace
@@ -491,8 +521,11 @@ bool waitForEvent(int ms) {
 bool videoAvailable() {
     if (w.videoUp) return true;
     // A press of the close button is the window's own event; the quit event
-    // the system would add after it is not a second request.
+    // the system would add after it is not a second request. The signals
+    // that end the program are the program's own business (termination.h),
+    // not quit events.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // With no display SDL falls back to drivers that show nothing; a window
     // there could never be seen or used, so that counts as no video at all
@@ -565,12 +598,14 @@ void displayClose() {
 }
 
 void pumpEvents() {
+    serviceTermination();
     if (!w.videoUp) return;
     handleWaitingEvents();
     presentIfDue();
 }
 
 void waitForInput(int timeoutMs, bool keysMatter) {
+    serviceTermination();
     if (!w.videoUp) return;
     handleWaitingEvents();
     if (inputWaiting(keysMatter)) return;
@@ -588,6 +623,7 @@ void waitForInput(int timeoutMs, bool keysMatter) {
             return;                 // the caller's time is up
         }
         if (waitForEvent(wake == 0 ? -1 : static_cast<int>(wake - now))) {
+            serviceTermination();
             handleWaitingEvents();
             presentIfDue();
             return;
@@ -617,6 +653,7 @@ void delayMs(int ms) {
         }
     }
     sleepUntil(end);
+    serviceTermination();
 }
 
 void displaySetTitle(const char* title) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "tests/editor_window/window_fixture.h"
@@ -227,6 +228,44 @@ TEST_F(EditorWindowEditTest, KilledEditorLeavesACopyOfTheEditedGrid) {
     EXPECT_EQ(copies[0].rfind("KORMATH1.KZ1.", 0), 0u) << copies[0];
     EXPECT_EQ(listDir(dir), copies) << "something beside the copy was left";
     EXPECT_TRUE(readFile(dir + "/" + copies[0]) == edited);
+}
+
+// SIGTERM, SIGHUP and SIGINT end the editor at once, a menu open or not,
+// with its closing words, once the unsaved level is kept in a copy.
+TEST_F(EditorWindowEditTest, SignalsEndTheEditorAndKeepTheChanges) {
+    struct Case {
+        int sig;
+        bool menuOpen;
+    };
+    for (const Case c : {Case{SIGTERM, true}, Case{SIGHUP, false}, Case{SIGINT, true}}) {
+        SCOPED_TRACE(c.sig);
+        const std::string dir = dir_.path() + "/xdg-state/orvandel/recovery";
+        std::filesystem::remove_all(dir);
+        const std::string window = startOnLevel();
+        ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
+        shiftClickCell(window, 2, 1);
+        ASSERT_TRUE(titleBecomes(window, marked_));
+        if (c.menuOpen) {
+            key("f");
+            // The File menu's box over the map: its light-grey inside, right
+            // of the pointer.
+            Picture shot;
+            for (int i = 0; i < 100 && !(screenshot(window, shot) && shot.at(70, 50) == Palette[7]);
+                 ++i)
+                std::this_thread::sleep_for(50ms);
+            ASSERT_EQ(shot.at(70, 50), Palette[7]) << "the File menu did not open";
+        }
+        ::kill(editor_, c.sig);
+        expectGoodbye();
+        EXPECT_NE(outputText("output.txt.err").find("unsaved changes to KORMATH1.KZ1"),
+                  std::string::npos);
+        const std::vector<std::string> copies =
+            fileExists(dir) ? listDir(dir) : std::vector<std::string>{};
+        ASSERT_EQ(copies.size(), 1u);
+        Bytes stepped(23040, 0);
+        stepped[(1 * 128 + 2) * 2] = 6 << 5;
+        EXPECT_TRUE(readFile(dir + "/" + copies[0]) == stepped);
+    }
 }
 
 } // namespace
