@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "level/level_grid.h"
+#include "lvltool/level_picture.h"
 #include "platform/dos_files.h"
 #include "platform/environment.h"
 #include "tools/demo/demo_levels.h"
-#include "tools/demo/level_picture.h"
 #include "tools/tilesheet/tile_sheet.h"
 
 namespace {
@@ -74,7 +74,8 @@ int writePicture(const char* tileFile, const char* levelFile, const char* pictur
     auto grid = std::make_unique<LevelGrid>();
     gridFromBytes(*grid, level.data(),
                   level.size() < LevelFileBytes ? int(level.size()) : LevelFileBytes);
-    if (encodeEgaPng(drawLevelPicture(*grid, pictures), png, error) != 0 ||
+    const std::vector<std::uint8_t> tiles = encodeTileFile(pictures);
+    if (encodeEgaPng(drawLevelPicture(*grid, tiles.data(), {}), png, error) != 0 ||
         writeWholeFile(pictureFile, png, error) != 0)
         return usage(error);
     return 0;
