@@ -45,7 +45,7 @@ constexpr BlockLook BlockLooks[] = {{false, 0}, {false, 8},  {true, 8}, {true, 1
                                     {false, 7}, {false, 14}, {false, 4}};
 constexpr int BlockLookCount = 7;
 
-int blockLookOf(CellCode code) {
+constexpr int blockLookOf(CellCode code) {
     if (code <= 0x0020) return 0;
     if (code <= 0x0580) return 1;
     if (code <= 0x17E0) return 2;
@@ -56,22 +56,23 @@ int blockLookOf(CellCode code) {
 }
 
 // The look of every possible code, so a redraw of random-looking levels
-// does not stall on the comparisons above.
+// does not stall on the comparisons above. Built by the compiler, so a
+// program that draws nothing does not pay for it at start.
 struct LookTable {
-    std::uint8_t looks[65536];
-    LookTable() {
+    std::uint8_t looks[65536] = {};
+    constexpr LookTable() {
         for (int code = 0; code < 65536; ++code)
             looks[code] = static_cast<std::uint8_t>(blockLookOf(static_cast<CellCode>(code)));
     }
 };
-const LookTable lookTable;
+constexpr LookTable lookTable;
 
 // Every look painted across a whole screen row, for each of the 8 rows of
 // the dot pattern: a block's row is then a copy of 5 bytes from here, with
 // the dots already where the screen puts them.
 struct BlockRows {
-    std::uint8_t rows[BlockLookCount][8][ScreenWidth];
-    BlockRows() {
+    std::uint8_t rows[BlockLookCount][8][ScreenWidth] = {};
+    constexpr BlockRows() {
         for (int look = 0; look < BlockLookCount; ++look)
             for (int phase = 0; phase < 8; ++phase)
                 for (int x = 0; x < ScreenWidth; ++x) {
@@ -80,7 +81,7 @@ struct BlockRows {
                 }
     }
 };
-const BlockRows blockRows;
+constexpr BlockRows blockRows;
 
 // Screen pixels of a block or grid edge. Cells inside the view always lie on
 // the screen; the clipped path only keeps a careless caller from writing

@@ -1,14 +1,16 @@
 #include "lvltool/lvltool.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
-#include <system_error>
 
 #include "level/level_grid.h"
 #include "level/settings.h"
@@ -34,6 +36,9 @@ namespace {
 
 constexpr int StatusTrouble = 2;
 constexpr const char* TileFileName = "orvandel.dat";
+// zlib's fastest level: a level's picture is mostly repeated tiles, so it
+// still packs to a few dozen kilobytes, in a fraction of the default's time.
+constexpr int PictureCompression = 1;
 
 void complain(const std::string& file, const std::string& reason) {
     std::fprintf(stderr, "lvltool: %s: %s\n", file.c_str(), reason.c_str());
@@ -80,14 +85,23 @@ std::string defaultTileFile() {
     return installed.empty() ? here : installed + TileFileName;
 }
 
+// Makes the directory and its parents, as mkdir -p does.
 int makeDirectory(const std::string& dir) {
-    std::error_code failed;
-    std::filesystem::create_directories(dir, failed);
-    if (failed) {
-        complain(dir, "cannot create the directory: " + failed.message());
-        return 1;
+    for (std::size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
+        const std::string part = dir.substr(0, end);
+        struct stat st;
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            complain(dir, "cannot create the directory: " + std::string(std::strerror(errno)));
+            return 1;
+        }
+        if (end == std::string::npos) {
+            if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                complain(dir, "cannot create the directory: it is not a directory");
+                return 1;
+            }
+            return 0;
+        }
     }
-    return 0;
 }
 
 int runRender(const Request& r) {
@@ -112,7 +126,8 @@ int runRender(const Request& r) {
             complain(level, error);
         } else if (!written.insert(out).second) {
             complain(level, out + " was already written by this run");
-        } else if (encodeEgaPng(drawLevelPicture(*grid, tileFile.data(), view), png, error) != 0) {
+        } else if (encodeEgaPng(drawLevelPicture(*grid, tileFile.data(), view), png, error,
+                                PictureCompression) != 0) {
             complain(out, error);
         } else if (writeOutputFile(out, png, error) != 0) {
             complain(out, error);
@@ -204,10 +219,16 @@ int runCount(const Request& r) {
         complain(r.levels[0], error);
         return StatusTrouble;
     }
-    std::vector<int> counts(65536, 0);
-    for (CellCode code : grid->cells) ++counts[code];
-    for (int code = 0; code < 65536; ++code)
-        if (counts[code] != 0) std::printf("%04X %d\n", code, counts[code]);
+    // Sorted, the cells of one code stand together; a level has far fewer
+    // cells than there are codes.
+    std::vector<CellCode> codes(std::begin(grid->cells), std::end(grid->cells));
+    std::sort(codes.begin(), codes.end());
+    for (std::size_t i = 0; i < codes.size();) {
+        std::size_t end = i;
+        while (end < codes.size() && codes[end] == codes[i]) ++end;
+        std::printf("%04X %zu\n", codes[i], end - i);
+        i = end;
+    }
     return finishOutput();
 }
 
