@@ -44,6 +44,14 @@ void complain(const std::string& file, const std::string& reason) {
     std::fprintf(stderr, "lvltool: %s: %s\n", file.c_str(), reason.c_str());
 }
 
+// Reads a level, or says on standard error why it cannot.
+bool loadLevel(const Request& r, const std::string& path, LevelGrid& grid, LevelForm& form) {
+    std::string error;
+    if (readLevel(path, r.shortOk, grid, form, error) == 0) return true;
+    complain(path, error);
+    return false;
+}
+
 // The file name without its directories.
 std::string baseName(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -122,14 +130,15 @@ int runRender(const Request& r) {
             r.directory.empty() ? r.output : joinPath(r.directory, baseName(level) + ".png");
         LevelForm form;
         std::vector<std::uint8_t> png;
-        if (readLevel(level, r.shortOk, *grid, form, error) != 0) {
-            complain(level, error);
-        } else if (!written.insert(out).second) {
+        if (!loadLevel(r, level, *grid, form)) {
+            status = StatusTrouble;
+            continue;
+        }
+        if (!written.insert(out).second) {
             complain(level, out + " was already written by this run");
         } else if (encodeEgaPng(drawLevelPicture(*grid, tileFile.data(), view), png, error,
-                                PictureCompression) != 0) {
-            complain(out, error);
-        } else if (writeOutputFile(out, png, error) != 0) {
+                                PictureCompression) != 0 ||
+                   writeOutputFile(out, png, error) != 0) {
             complain(out, error);
         } else {
             continue;
@@ -165,11 +174,7 @@ int printTime(LocalDateTime& when) {
 int runPrint(const Request& r) {
     auto grid = std::make_unique<LevelGrid>();
     LevelForm form;
-    std::string error;
-    if (readLevel(r.levels[0], r.shortOk, *grid, form, error) != 0) {
-        complain(r.levels[0], error);
-        return StatusTrouble;
-    }
+    if (!loadLevel(r, r.levels[0], *grid, form)) return StatusTrouble;
     LocalDateTime when{};
     if (printTime(when) != 0) return StatusTrouble;
     loadSettings();
@@ -193,12 +198,8 @@ int runPrint(const Request& r) {
 int runDiff(const Request& r) {
     auto a = std::make_unique<LevelGrid>(), b = std::make_unique<LevelGrid>();
     LevelForm form;
-    std::string error;
-    for (int i = 0; i < 2; ++i)
-        if (readLevel(r.levels[i], r.shortOk, i == 0 ? *a : *b, form, error) != 0) {
-            complain(r.levels[i], error);
-            return StatusTrouble;
-        }
+    if (!loadLevel(r, r.levels[0], *a, form) || !loadLevel(r, r.levels[1], *b, form))
+        return StatusTrouble;
     bool differ = false;
     for (int y = 0; y < LevelRows; ++y)
         for (int x = 0; x < LevelCols; ++x) {
@@ -214,11 +215,7 @@ int runDiff(const Request& r) {
 int runCount(const Request& r) {
     auto grid = std::make_unique<LevelGrid>();
     LevelForm form;
-    std::string error;
-    if (readLevel(r.levels[0], r.shortOk, *grid, form, error) != 0) {
-        complain(r.levels[0], error);
-        return StatusTrouble;
-    }
+    if (!loadLevel(r, r.levels[0], *grid, form)) return StatusTrouble;
     // Sorted, the cells of one code stand together; a level has far fewer
     // cells than there are codes.
     std::vector<CellCode> codes(std::begin(grid->cells), std::end(grid->cells));
@@ -281,8 +278,7 @@ int runChanges(const Request& r) {
         if (!r.directory.empty()) out = joinPath(r.directory, baseName(level));
         LevelForm form;
         std::string error;
-        if (readLevel(level, r.shortOk, *workLevel, form, error) != 0) {
-            complain(level, error);
+        if (!loadLevel(r, level, *workLevel, form)) {
             status = StatusTrouble;
             continue;
         }

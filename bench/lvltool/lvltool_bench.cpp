@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/recording_reporter.h"
 #include "codec/tests/level_like_data.h"
 #include "level/level_grid.h"
 #include "lvltool/level_picture.h"
@@ -156,15 +157,6 @@ BENCHMARK(BM_ProcessRender)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderInProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mirror1000IntoDirectory)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lvlpack1000Runs)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, Run> runs;
-    void ReportRuns(const std::vector<Run>& report) override {
-        for (const Run& run : report) runs[run.benchmark_name()] = run;
-        ConsoleReporter::ReportRuns(report);
-    }
-};
 
 } // namespace
 
