@@ -37,6 +37,7 @@ constexpr const char* ClassPercentHelp =
     "the share of the class's objects the operation affects.\n";
 
 constexpr const char* WritingHelp =
+    "\n"
     "Each LEVEL is changed in place and keeps its form (raw or encoded).\n"
     "\n"
     "Options:\n"
@@ -44,6 +45,9 @@ constexpr const char* WritingHelp =
     "  -d DIR      write each result into DIR under its level's file name\n"
     "  --packed    write OUT or the files in DIR encoded, as lvlpack does\n"
     "  --short-ok  take levels of any length, as the editor loads them\n";
+
+constexpr const char* NoActivesHelp =
+    "  --no-actives  skip the actives phase; the required objects still stand\n";
 
 constexpr const char* SeedHelp =
     "  --seed N    start the random generator as the editor does with\n"
@@ -97,8 +101,7 @@ const CommandInfo Commands[] = {
      "Special -> Mirror Level.\n"},
     {"maze", Command::Maze, Writing | OptSeed | OptNoActives, 1, 0, 0,
      "lvltool maze LEVEL... [--no-actives] [--seed N] [options]\n",
-     "Special -> Generate Maze: the level is replaced by a new maze.\n"
-     "  --no-actives  skip placing the active objects\n"},
+     "Special -> Generate Maze: the level is replaced by a new maze.\n"},
     {"change", Command::Change, Writing | OptSeed, 1, 0, 2,
      "lvltool change LEVEL... CLASS PERCENT [--seed N] [options]\n",
      "Special -> Change: each affected object becomes a random one of its class.\n"},
@@ -212,6 +215,14 @@ constexpr OptionName OptionNames[] = {
     {"--seed", OptSeed, true},
 };
 
+std::string commandHelp(const CommandInfo& info) {
+    const bool classAndShare = info.trailing == 2 && info.command != Command::Replace;
+    return std::string("Usage: ") + info.usage + "\n" + info.help +
+           (classAndShare ? ClassPercentHelp : "") + (info.options & OptOutput ? WritingHelp : "") +
+           (info.options & OptSeed ? SeedHelp : "") +
+           (info.options & OptNoActives ? NoActivesHelp : "");
+}
+
 ParsedLine wrongUse(const std::string& message, const CommandInfo* info) {
     ParsedLine line;
     line.outcome = ParsedLine::WrongUse;
@@ -295,15 +306,7 @@ ParsedLine parseCommandLine(int argc, const char* const* argv) {
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h")
-            return {ParsedLine::Help,
-                    {},
-                    std::string("Usage: ") + info->usage + "\n" + info->help +
-                        (info->options & OptOutput ? WritingHelp : "") +
-                        (info->options & OptSeed ? SeedHelp : "") +
-                        (info->trailing == 2 && info->command != Command::Replace ? ClassPercentHelp
-                                                                                  : ""),
-                    {}};
+        if (arg == "--help" || arg == "-h") return {ParsedLine::Help, {}, commandHelp(*info), {}};
         // --name=value and -oVALUE as well as the value in the next argument.
         std::string name = arg, value;
         bool inlineValue = false;

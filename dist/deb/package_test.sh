@@ -30,6 +30,9 @@ for file in applications/orvandel.desktop metainfo/org.orvandel.Orvandel.metainf
     [ -f "$share/$file" ] || { echo "the package lacks $file"; exit 1; }
 done
 
+# lvltool needs no window: it must not pull in SDL.
+if objdump -p "$bin/lvltool" | grep -q 'NEEDED.*SDL'; then echo "lvltool links SDL"; exit 1; fi
+
 mkdir "$scratch/work"
 cd "$scratch/work"
 cp "$share/orvandel/demo/KORMATH1.KZ1" .
