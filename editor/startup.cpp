@@ -1,11 +1,6 @@
 #include "editor/startup.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "editor/edit_history.h"
@@ -21,6 +16,7 @@
 #include "level/settings.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/environment.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/random.h"
@@ -37,18 +33,6 @@ constexpr const char* StartLevelPattern = "KORMATH1.KZ?";
 constexpr const char* UnnamedLevel = "UNNAMED";
 
 std::string dataDirOverride;
-
-// A decimal number from the environment, or false when unset or not a number.
-bool environmentNumber(const char* name, long& value) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    long number = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    value = number;
-    return true;
-}
 
 // The tile pictures travel with the program, so an installed editor starts in
 // any level directory; a file in the current directory still comes first.
@@ -75,14 +59,6 @@ void resetEditorState() {
     forgetWindowTitle();
 }
 
-void seedFromClock() {
-    long seed = 0;
-    if (environmentNumber("ORVANDEL_SEED", seed))
-        seedRandom(static_cast<std::uint32_t>(seed));
-    else
-        seedRandom(secondsNow() & 0xFFFF);
-}
-
 // The file name slot holds at most 12 characters; a longer match (possible on
 // a modern file system) is cut rather than overrun.
 void setLevelName(int slot, const std::string& name) {
@@ -93,14 +69,7 @@ void setLevelName(int slot, const std::string& name) {
 
 std::string dataDirectory() {
     if (!dataDirOverride.empty()) return dataDirOverride;
-    char exe[PATH_MAX];
-    ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (length <= 0) return "";
-    exe[length] = '\0';
-    std::string path(exe);
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    return path.substr(0, slash) + "/../share/orvandel/";
+    return installedDataDirectory();
 }
 
 void setDataDirectory(const std::string& dir) {
@@ -152,7 +121,7 @@ int initEditor() {
 
     mouseReset();
     mouseShow();
-    seedFromClock();
+    seedRandom(startupSeed(secondsNow()));
     editorStarted = 1;
     return 0;
 }

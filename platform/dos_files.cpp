@@ -142,8 +142,12 @@ int dosFindFirst(std::string_view pattern, std::string& foundName) {
 }
 
 int beginReplacement(ReplacementFile& out, const char* dosName) {
+    return beginPathReplacement(out, resolveDosPath(dosName));
+}
+
+int beginPathReplacement(ReplacementFile& out, const std::string& hostPath) {
     out = ReplacementFile{};
-    out.targetPath = resolveDosPath(dosName);
+    out.targetPath = hostPath;
     struct stat st;
     // A link to a level stays a link: the file it points to is replaced.
     if (::lstat(out.targetPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {

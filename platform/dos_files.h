@@ -54,6 +54,10 @@ struct ReplacementFile {
 // a file the user may not write, a name the system refuses).
 int beginReplacement(ReplacementFile& out, const char* dosName);
 
+// The same for a host path taken exactly as written, with no DOS name
+// matching: for programs whose file names are ordinary paths.
+int beginPathReplacement(ReplacementFile& out, const std::string& hostPath);
+
 // Flushes the bytes to disk and renames the temporary file over the target,
 // keeping an existing target's permission bits. Returns 0, or 1 after any
 // write, flush or rename failure, in which case nothing is changed.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/recording_reporter.h"
 #include "codec/codec_core.h"
 #include "codec/level_codec.h"
 #include "codec/tests/level_like_data.h"
@@ -287,16 +288,6 @@ BENCHMARK(BM_ProcessLvlunpak)->UseRealTime();
 BENCHMARK(BM_ProcessCat)->UseRealTime();
 BENCHMARK(BM_ProcessLvlpackReplacing)->UseRealTime();
 BENCHMARK(BM_PeakRss64MiB)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Keeps every run's figures so the goals can be stated as ratios of one run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, Run> runs;
-    void ReportRuns(const std::vector<Run>& report) override {
-        for (const Run& run : report) runs[run.benchmark_name()] = run;
-        ConsoleReporter::ReportRuns(report);
-    }
-};
 
 } // namespace
 
