@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/recording_reporter.h"
+#include "bench/support/bench_process.h"
 #include "codec/tests/level_like_data.h"
 #include "level/level_grid.h"
 #include "lvltool/level_picture.h"
@@ -48,9 +49,7 @@ struct Workspace {
     }
     ~Workspace() { fs::remove_all(dir); }
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        writeBenchFile(dir + "/" + name, bytes);
     }
 };
 
@@ -61,19 +60,7 @@ Workspace& workspace() {
 
 // Runs a program in the workspace, standard output to /dev/null, and waits.
 void run(std::vector<std::string> argv) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(workspace().dir.c_str()) != 0) ::_exit(126);
-        int devNull = ::open("/dev/null", O_WRONLY);
-        ::dup2(devNull, 1);
-        std::vector<char*> args;
-        for (std::string& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    runInDirectory(workspace().dir, std::move(argv));
 }
 
 void BM_ProcessCat(benchmark::State& st) {
