@@ -17,5 +17,6 @@ orvandel_add_test(interaction_tests
             ${CMAKE_CURRENT_LIST_DIR}/interaction_tests/file_name_entry_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/interaction_tests/level_io_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/interaction_tests/session_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/interaction_tests/window_events_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/editor_fixture.cpp
     LIBS orv_editor orv_platform_headless orv_testutil)

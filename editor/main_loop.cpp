@@ -1,14 +1,20 @@
 #include "editor/main_loop.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <optional>
 
-#include "editor/file_name_entry.h"
+#include "editor/edit_history.h"
+#include "editor/file_commands.h"
 #include "editor/map_view.h"
 #include "editor/menus.h"
 #include "editor/message_line.h"
 #include "editor/patterns.h"
+#include "editor/recovery.h"
 #include "editor/sounds.h"
 #include "editor/viewport.h"
+#include "editor/window_title.h"
 #include "level/level_files.h"
 #include "level/level_grid.h"
 #include "level/settings.h"
@@ -41,9 +47,25 @@ enum Key : int {
     KeyPgDn = -81,
     KeyShiftTab = -15,
     KeyAltX = -45,
+    // Beyond the DOS key table, which leaves these free.
+    KeyCtrlS = 19,
+    KeyCtrlY = 25,
+    KeyCtrlZ = 26,
 };
 
 enum Menu : int { NoMenu = 0, FileMenu = 1, EditMenu = 2, ViewMenu = 3, SpecialMenu = 4 };
+
+// While a selection is dragged the loop comes round this often even when
+// the pointer stands still, so the frame keeps blinking.
+constexpr int SelectionBlinkMs = 40;
+
+// Presses made while the editor worked without looking at the user (a file,
+// the printer, a level operation) were aimed at a picture that was not up to
+// date; they are dropped, as the mouse driver of old never saw them. Keys
+// typed meanwhile stay in the buffer.
+void afterBusyWork() {
+    dropPointerReports();
+}
 
 // While a mode is pending the pointer stays in the map, so a stray click on
 // the menu bar cannot end a drag or a pick; the menu keys still work.
@@ -64,6 +86,19 @@ int scrollSteps(int dx, int dy, int count) {
     int moved = 0;
     for (int i = 0; i < count; ++i) moved |= scrollBy(dx, dy);
     return moved;
+}
+
+// Ctrl+Z and Ctrl+Y act only when nothing is under way: no drag, no pick,
+// no button held.
+void stepHistory(MainLoopState& s, bool forward) {
+    if (s.mode != EditMode::Idle || mouseState.buttons != 0) return;
+    const HistoryStep step = forward ? redoEdit() : undoEdit();
+    if (step == HistoryStep::Nothing) {
+        errorBeep();
+        return;
+    }
+    if (step == HistoryStep::GridAndName) drawFileNameField(levelName[currentScreen]);
+    s.redrawKind = RedrawMap;
 }
 
 void handleKey(MainLoopState& s, int key) {
@@ -133,6 +168,15 @@ void handleKey(MainLoopState& s, int key) {
     case KeyAltX:
         s.quit = true;
         break;
+    case KeyCtrlZ: // Ctrl+Shift+Z redoes, as Ctrl+Y does
+        stepHistory(s, (lastKeyModifiers() & KeyModShift) != 0);
+        break;
+    case KeyCtrlY:
+        stepHistory(s, true);
+        break;
+    case KeyCtrlS:
+        saveCommand();
+        break;
     default:
         break;
     }
@@ -146,26 +190,26 @@ void startPick(MainLoopState& s, EditMode mode, const char* prompt) {
 }
 
 void runFileMenu(MainLoopState& s) {
-    char* name = levelName[currentScreen];
     switch (fileMenu()) {
     case 1:
-        fillGrid(0);
+        newCommand();
         s.redrawKind = RedrawMap;
         break;
     case 2:
-        if (enterFileName() == 0) {
-            loadLevel(name, false);
-            s.redrawKind = RedrawMap;
-        }
+        if (openCommand()) s.redrawKind = RedrawMap;
+        afterBusyWork();
         break;
     case 3:
-        saveLevel(name);
+        saveCommand();
+        afterBusyWork();
         break;
     case 4:
-        if (enterFileName() == 0) saveLevel(name);
+        saveAsCommand();
+        afterBusyWork();
         break;
     case 5:
-        printMap(name);
+        printMap(levelName[currentScreen]);
+        afterBusyWork();
         break;
     case 6:
         if (quitMenu() == 1) s.quit = true;
@@ -211,9 +255,12 @@ void runViewMenu(MainLoopState& s) {
 }
 
 void runSpecialMenu(MainLoopState& s) {
+    const int choice = specialMenu();
+    if (choice == 0) return;
     // Each operation may be abandoned in its own dialogs; the map is redrawn
-    // all the same.
-    switch (specialMenu()) {
+    // all the same, and an abandoned one makes no step.
+    beginEdit();
+    switch (choice) {
     case 1:
         mirrorLevel();
         break;
@@ -233,8 +280,10 @@ void runSpecialMenu(MainLoopState& s) {
         thickenObjects();
         break;
     default:
-        return;
+        break;
     }
+    endEdit();
+    afterBusyWork();
     s.redrawKind = RedrawMap;
 }
 
@@ -288,13 +337,19 @@ void handleMapPress(MainLoopState& s, bool shift) {
         case MapEffect::FloodPaste:
             clearMessage();
             clickSound();
+            beginEdit();
             floodPaste(col, row);
+            endEdit();
+            afterBusyWork();
             break;
         case MapEffect::ReplaceCode: {
             CellCode with = getCell(col, row);
             clearMessage();
             clickSound();
+            beginEdit();
             replaceCode(s.searchCode, with);
+            endEdit();
+            afterBusyWork();
             break;
         }
         case MapEffect::PickSearchCode:
@@ -307,14 +362,16 @@ void handleMapPress(MainLoopState& s, bool shift) {
             s.searchCode = getCell(col, row);
             clearMessage();
             clickSound();
+            beginEdit();
             pasteOverCode(s.searchCode);
+            endEdit();
+            afterBusyWork();
             break;
         case MapEffect::StepForward:
-            cycleTile(col, row, +1);
-            s.redrawKind = RedrawPointerCell;
-            break;
         case MapEffect::StepBack:
-            cycleTile(col, row, -1);
+            beginEdit();
+            cycleTile(col, row, d.effects[i] == MapEffect::StepForward ? +1 : -1);
+            endEdit();
             s.redrawKind = RedrawPointerCell;
             break;
         case MapEffect::WaitRelease:
@@ -327,6 +384,7 @@ void handleMapPress(MainLoopState& s, bool shift) {
             releaseRange();
             break;
         case MapEffect::StampPattern:
+            continueDrag(); // the whole drag is one step
             stampPattern(col, row);
             drawStampedCells();
             break;
@@ -404,15 +462,44 @@ void mainLoopPass(MainLoopState& s) {
     runPendingMenu(s);
     if (!s.quit) answerCloseRequest(s);
     s.redrawKind = widerRedraw(redraw, s.redrawKind);
+    // A drag's step runs from the press to the release; whatever else the
+    // pass did is complete now.
+    if (s.mode != EditMode::Stamp) endEdit();
 
     redrawView(s.redrawKind);
     updateStatusFields();
+    updateWindowTitle();
+    recoveryTick();
 }
+
+namespace {
+
+// How long the loop may sleep when nothing comes: until the dragged
+// selection's frame blinks again or the timed recovery copy is due, and
+// otherwise for as long as the user leaves it alone.
+int idleWaitMs(const MainLoopState& s) {
+    long limit = s.mode == EditMode::Capture ? SelectionBlinkMs : -1;
+    if (const std::optional<std::uint64_t> due = recoveryDeadlineMs()) {
+        const std::uint64_t now = monotonicMs();
+        const std::uint64_t left = *due > now ? *due - now : 0;
+        if (limit < 0 || left < static_cast<std::uint64_t>(limit))
+            limit = static_cast<long>(std::min<std::uint64_t>(left, INT_MAX));
+    }
+    return static_cast<int>(limit);
+}
+
+} // namespace
 
 void mainLoop() {
     MainLoopState state = initialLoopState();
-    do mainLoopPass(state);
-    while (!state.quit);
+    for (;;) {
+        mainLoopPass(state);
+        if (state.quit) break;
+        // The old loop went round without pause; a pass with no new input
+        // would only do again what the last one did, so the loop sleeps
+        // until there is some, or until a timer of its own falls due.
+        waitForInput(idleWaitMs(state));
+    }
 }
 
 int scrollBy(int dx, int dy) {
@@ -437,7 +524,7 @@ void cycleTile(int x, int y, int step) {
 }
 
 void showCellCode() {
-    readMouse();
+    readMouseNow();
     if (mouseState.mouseY < MapTop) return;
     int col = mouseState.mouseX / viewport.cellSize + viewport.scrollCol;
     int row = (mouseState.mouseY - MapTop) / viewport.cellSize + viewport.scrollRow;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "level/cell_codes.h"
+#include "editor/map_cells.h"
 
 // What redrawView draws.
 enum RedrawKind : int {
@@ -17,12 +17,6 @@ enum RedrawKind : int {
 // Draws what the kind names, with the pointer hidden meanwhile (kind 0 does
 // nothing, not even hide the pointer).
 void redrawView(int kind);
-
-// Draws the screen cells firstCol..lastCol by firstRow..lastRow (view
-// relative, inclusive), with dotted grid edges when EditGrid is on. The caller
-// keeps the rectangle inside the visible cells and hides the pointer. Zoomed
-// out it also clears the black strip below the blocks.
-void drawMapRect(int firstCol, int firstRow, int lastCol, int lastRow);
 
 // The raised bar with the menu titles, the file-name field with the name of
 // the current screen, and freshly drawn status fields.
@@ -46,11 +40,3 @@ void forgetStatusFields();
 // both directions release the pointer range to the whole screen above
 // mapBottom. Returns 1; the caller redraws the map.
 int toggleZoom();
-
-// Puts the picture of a code at (x, y), replacing all 16 x 16 pixels.
-void drawTile(int x, int y, CellCode code);
-
-// Prepares the tile pictures in tileImageBuffer for fast drawing. Start-up
-// calls it once the file is read; anyone who changes tileImageBuffer later
-// must call it again.
-void prepareTileImages();

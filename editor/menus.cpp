@@ -65,7 +65,10 @@ int runMenu(int x, int y, const char* const* entries, int count, int closeResult
             }
         }
         readMouse();
-        if (mouseState.buttons == 0) continue;
+        if (mouseState.buttons == 0) {
+            waitForInput(-1);
+            continue;
+        }
         // The menu lies over the map: a press there ends the menu when the
         // button comes up, with the entry under the pointer at that moment.
         if (mouseInRect(0, 16, 639, viewport.mapBottom)) waitMouseRelease();
@@ -153,6 +156,9 @@ int quitMenu() {
 }
 
 int waitKeyOrClick() {
+    // The message this wait is for is up only now: a press made before it
+    // showed (during a print, say) is no answer to it.
+    dropPointerReports();
     for (;;) {
         readMouse();
         if (mouseState.buttons != 0) {
@@ -163,5 +169,6 @@ int waitKeyOrClick() {
             readKey();
             return 0;
         }
+        waitForInput(-1);
     }
 }

@@ -1,26 +1,26 @@
 #include "editor/startup.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "editor/edit_history.h"
 #include "editor/main_loop.h"
 #include "editor/map_view.h"
 #include "editor/patterns.h"
+#include "editor/recovery.h"
 #include "editor/ui_hooks_install.h"
 #include "editor/viewport.h"
+#include "editor/window_title.h"
 #include "level/level_files.h"
 #include "level/level_grid.h"
 #include "level/settings.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/environment.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/random.h"
+#include "platform/termination.h"
 #include "platform/text_screen.h"
 
 std::int16_t graphicsStatus = -1;
@@ -33,18 +33,6 @@ constexpr const char* StartLevelPattern = "KORMATH1.KZ?";
 constexpr const char* UnnamedLevel = "UNNAMED";
 
 std::string dataDirOverride;
-
-// A decimal number from the environment, or false when unset or not a number.
-bool environmentNumber(const char* name, long& value) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    long number = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    value = number;
-    return true;
-}
 
 // The tile pictures travel with the program, so an installed editor starts in
 // any level directory; a file in the current directory still comes first.
@@ -66,14 +54,9 @@ void resetEditorState() {
     resetSavedScroll();
     forgetStatusFields();
     resetSettings();
-}
-
-void seedFromClock() {
-    long seed = 0;
-    if (environmentNumber("ORVANDEL_SEED", seed))
-        seedRandom(static_cast<std::uint32_t>(seed));
-    else
-        seedRandom(secondsNow() & 0xFFFF);
+    resetEditHistory();
+    resetRecovery();
+    forgetWindowTitle();
 }
 
 // The file name slot holds at most 12 characters; a longer match (possible on
@@ -86,14 +69,7 @@ void setLevelName(int slot, const std::string& name) {
 
 std::string dataDirectory() {
     if (!dataDirOverride.empty()) return dataDirOverride;
-    char exe[PATH_MAX];
-    ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (length <= 0) return "";
-    exe[length] = '\0';
-    std::string path(exe);
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    return path.substr(0, slash) + "/../share/orvandel/";
+    return installedDataDirectory();
 }
 
 void setDataDirectory(const std::string& dir) {
@@ -145,7 +121,7 @@ int initEditor() {
 
     mouseReset();
     mouseShow();
-    seedFromClock();
+    seedRandom(startupSeed(secondsNow()));
     editorStarted = 1;
     return 0;
 }
@@ -174,7 +150,12 @@ void loadStartLevels() {
     viewport.scrollRow = 0;
     viewport.scrollCol = 0;
     redrawView(1);
+    startRecovery();
     mainLoop();
+    // Every way out of the loop keeps the unsaved changes, a drag under way
+    // included.
+    endEdit();
+    finishRecovery();
 }
 
 void shutDownEditor() {
@@ -188,7 +169,25 @@ void shutDownEditor() {
     }
 }
 
+namespace {
+
+// SIGTERM, SIGHUP and SIGINT end the editor as Alt+X does, at once, from
+// wherever it was waiting: a menu, a message, start-up. What is unsaved is
+// kept in the recovery copies first.
+[[noreturn]] void endOnSignal() {
+    if (editorStarted == 1) {
+        endEdit();
+        finishRecovery();
+    }
+    shutDownEditor();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+} // namespace
+
 int runEditor() {
+    catchTerminationSignals(endOnSignal);
     if (initEditor() == 0) loadStartLevels();
     shutDownEditor();
     return 0;

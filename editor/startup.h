@@ -18,7 +18,8 @@ extern std::int16_t editorStarted;
 int initEditor();
 
 // Loads the first game level found under VornPath and the library level,
-// draws the screen and runs the main loop until the user quits.
+// draws the screen and runs the main loop until the user quits; then writes
+// the recovery copies of unsaved changes and says where they are.
 void loadStartLevels();
 
 // Frees the blocks, leaves graphics if they were entered and, after a
@@ -26,6 +27,9 @@ void loadStartLevels();
 void shutDownEditor();
 
 // The whole program: start-up, the editor, shut-down. Always returns 0.
+// SIGTERM, SIGHUP and SIGINT end it at once from wherever it waits, as
+// Alt+X does, once the recovery copies of unsaved levels are written; its
+// status is 0 then too.
 int runEditor();
 
 // The directory that holds the installed data ("<exe dir>/../share/orvandel/",

@@ -4,6 +4,7 @@
 #include "editor/message_line.h"
 #include "editor/sounds.h"
 #include "level/ui_hooks.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -20,4 +21,5 @@ void installUiHooks() {
     uiHooks.errorBeep = errorBeep;
     uiHooks.waitKeyOrClick = waitForUser;
     uiHooks.popupMenu = popupMenu;
+    uiHooks.showNow = displayRefresh;
 }

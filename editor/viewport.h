@@ -31,3 +31,6 @@ extern Viewport viewport;
 
 // Back to the normal view at column 0, row 0, as at start-up.
 void resetViewport();
+
+// The zoomed-out view: the whole level as 5 x 5 blocks, scrolled to (0, 0).
+void zoomOutViewport();

@@ -25,6 +25,7 @@ int readLevelFile(const char* path, std::uint8_t (&bytes)[LevelFileBytes], int& 
 
 int loadLevel(const char* name, bool quiet) {
     if (!quiet) uiHooks.showMessage("Loading...");
+    uiHooks.showNow();
     std::uint8_t bytes[LevelFileBytes];
     int count = 0;
     if (readLevelFile(levelFilePath(name).c_str(), bytes, count) != 0) {
@@ -40,6 +41,7 @@ int loadLevel(const char* name, bool quiet) {
 
 int saveLevel(const char* name) {
     uiHooks.showMessage("Saving...");
+    uiHooks.showNow();
     std::uint8_t bytes[LevelFileBytes];
     gridToBytes(*activeGrid, bytes);
     ReplacementFile out;

@@ -13,6 +13,10 @@ struct UiHooks {
     // choice: the entry's number from 1, or 0 when the menu was dismissed.
     // Entries mark their hotkey letter between '~' signs ("~T~echbots").
     int (*popupMenu)(int x, int y, const char* const* entries, int count);
+    // Puts what was drawn on the window now, before work that may take a
+    // while without looking at the user (a file, the printer), so its
+    // message is seen while it lasts.
+    void (*showNow)();
 };
 
 extern UiHooks uiHooks;

@@ -10,6 +10,10 @@ void delayMs(int ms);
 // The current time in seconds since 1970 (the random seed takes its low bits).
 std::uint32_t secondsNow();
 
+// Milliseconds from an arbitrary start, never going back: for timers that
+// must not jump when the wall clock is set.
+std::uint64_t monotonicMs();
+
 struct LocalDateTime {
     int year;   // e.g. 2026
     int month;  // 1..12

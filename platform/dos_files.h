@@ -100,6 +100,10 @@ struct ReplacementFile {
 // link that may not be followed, a name the system refuses.
 int beginReplacement(ReplacementFile& out, const char* dosName);
 
+// The same for a host path taken exactly as written, with no DOS name
+// matching: for programs whose file names are ordinary paths.
+int beginPathReplacement(ReplacementFile& out, const std::string& hostPath);
+
 // Puts the bytes written to out.file in the target's place: renamed over it
 // (forced to disk first when syncToDisk is set), or written over it in place.
 // Returns 0, or 1 after any write, flush or rename failure; a failed rename

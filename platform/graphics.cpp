@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/display.h"
 #include "platform/font_8x8.h"
 
 std::uint8_t framebuffer[ScreenHeight][ScreenWidth];
@@ -14,11 +13,6 @@ const std::uint32_t egaPalette[16] = {
 };
 
 namespace {
-
-// Code of graphresult before initgraph ran.
-constexpr int NotInitialised = -1;
-// Code when the window cannot be made: no graphics hardware found.
-constexpr int NotDetected = -2;
 
 constexpr std::uint8_t closeDotRows[8] = {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00};
 constexpr unsigned dottedPattern = 0xCCCC;
@@ -33,8 +27,6 @@ struct GraphicsState {
 };
 
 GraphicsState state;
-int lastResult = NotInitialised;
-bool open = false;
 std::uint32_t version = 0;
 
 bool onScreen(int x, int y) {
@@ -62,30 +54,10 @@ void markFramebufferChanged() {
     ++version;
 }
 
-int initgraph() {
-    if (!open) {
-        if (displayOpen() != 0) {
-            lastResult = NotDetected;
-            return lastResult;
-        }
-        open = true;
-    }
+void resetGraphics() {
     std::memset(framebuffer, 0, sizeof framebuffer);
     state = GraphicsState{};
     markFramebufferChanged();
-    lastResult = 0;
-    return 0;
-}
-
-int graphresult() {
-    return lastResult;
-}
-
-void closegraph() {
-    if (!open) return;
-    displayClose();
-    open = false;
-    lastResult = NotInitialised;
 }
 
 void setcolor(int color) {

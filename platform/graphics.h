@@ -36,6 +36,12 @@ int graphresult();
 // Closes the display (back to the text screen). Harmless when not open.
 void closegraph();
 
+// Clears the screen to colour 0 and puts the drawing state to the defaults
+// initgraph sets. The three above need a display backend; this and every
+// operation below draw only into the framebuffer, so a program without a
+// window (a picture renderer) links them alone.
+void resetGraphics();
+
 // Colour of lines, rectangle outlines and text; taken modulo 16.
 void setcolor(int color);
 int getcolor();

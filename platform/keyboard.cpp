@@ -9,7 +9,20 @@ namespace {
 // held down while the editor is busy cannot pile up more than that.
 constexpr int BufferSlots = 16;
 std::uint16_t buffer[BufferSlots];
+// The modifiers that came with each key: Ctrl+Z and Ctrl+Shift+Z give the
+// same code, and only these tell them apart.
+unsigned bufferModifiers[BufferSlots];
 int head = 0, tail = 0;
+unsigned lastModifiers = 0;
+
+int pushWithModifiers(std::uint16_t value, unsigned modifiers) {
+    const int next = (tail + 1) % BufferSlots;
+    if (next == head) return 1;
+    buffer[tail] = value;
+    bufferModifiers[tail] = modifiers;
+    tail = next;
+    return 0;
+}
 
 constexpr std::uint16_t entry(int scan, int character) {
     return static_cast<std::uint16_t>((scan << 8) | (character & 0xFF));
@@ -91,16 +104,29 @@ std::uint16_t translateKey(int scancode, unsigned modifiers, int layoutLetter) {
 }
 
 int pushKeyEntry(std::uint16_t value) {
-    const int next = (tail + 1) % BufferSlots;
-    if (next == head) return 1;
-    buffer[tail] = value;
-    tail = next;
-    return 0;
+    return pushWithModifiers(value, 0);
 }
 
 void keyPressed(int scancode, unsigned modifiers, int layoutLetter) {
     const std::uint16_t value = translateKey(scancode, modifiers, layoutLetter);
-    if (value != 0) pushKeyEntry(value);
+    if (value != 0) pushWithModifiers(value, modifiers);
+}
+
+bool keyTypesCharacter(int scancode, unsigned modifiers) {
+    if (scancode < 0 || scancode >= KeyTableSize) return false;
+    const KeyTableEntry& key = keyTable[scancode];
+    if (key.scan == 0 || key.plain == 0) return false; // no key, or an extended one
+    if (modifiers & (KeyModCtrl | KeyModAlt)) return false;
+    if (scancode >= UsageKeypad1 && scancode <= UsageKeypadPeriod && !(modifiers & KeyModNumLock))
+        return false; // the keypad's moves
+    // Enter, Esc, Backspace and Tab give their control codes on every layout.
+    return key.plain >= ' ';
+}
+
+void keyTyped(int scancode, int character) {
+    if (character < ' ' || character > '~') return;
+    const int scan = scancode > 0 && scancode < KeyTableSize ? keyTable[scancode].scan : 0;
+    pushKeyEntry(entry(scan, character));
 }
 
 int keysBuffered() {
@@ -109,6 +135,7 @@ int keysBuffered() {
 
 void clearKeyBuffer() {
     head = tail = 0;
+    lastModifiers = 0;
 }
 
 int keyWaiting() {
@@ -117,13 +144,21 @@ int keyWaiting() {
 }
 
 int readKey() {
-    while (head == tail) pumpEvents();
+    while (head == tail) {
+        pumpEvents();
+        if (head == tail) waitForInput(-1);
+    }
     const std::uint16_t value = buffer[head];
+    lastModifiers = bufferModifiers[head];
     head = (head + 1) % BufferSlots;
     // An extended key reaches the program as a 0 followed by its scan code.
     const int character = value & 0xFF;
     if (character == 0) return -(value >> 8);
     return character;
+}
+
+unsigned lastKeyModifiers() {
+    return lastModifiers;
 }
 
 int shiftHeld() {

@@ -32,11 +32,25 @@ enum KeyModifier : unsigned {
 // For the backends: a key went down (or repeated). `scancode` is the USB HID
 // usage id of the key (the numbering SDL's scancodes use). `layoutLetter`,
 // when it is 'a'..'z', is the letter the user's keyboard layout puts on that
-// key: letters then follow the layout (the key marked A gives 'a' and Alt+A
-// on any layout), everything else follows the US layout. Keys that give no
-// code (a lone Shift, unknown keys) are ignored. When the buffer is full (15
-// keys, as on the PC) the key is dropped.
+// key: with Ctrl or Alt the key counts as that letter's key (Alt+X is the key
+// marked X on any layout). Keys that type a character are better reported
+// through keyTyped, with the character the layout gives; reported here they
+// follow the US layout. Keys that give no code (a lone Shift, unknown keys)
+// are ignored. When the buffer is full (15 keys, as on the PC) the key is
+// dropped.
 void keyPressed(int scancode, unsigned modifiers, int layoutLetter = 0);
+
+// Whether the key, with these modifiers, types a character of the user's
+// layout ('?', digits, '.', letters, ...) rather than giving a code of its
+// own (arrows, Home, Tab, Esc, Enter, Backspace, function keys, and every
+// key with Ctrl or Alt). For such a key the backend reports what it typed
+// with keyTyped, or nothing when it typed nothing (a dead key).
+bool keyTypesCharacter(int scancode, unsigned modifiers);
+
+// For the backends: a key typed `character` on the user's layout, as a code
+// of the PC's character set. Printable ASCII (32..126) is taken; anything
+// else gives no key. `scancode` is the usage id of the key, 0 when unknown.
+void keyTyped(int scancode, int character);
 
 // For the backends: the entry that readKey decodes, as the PC keyboard buffer
 // held it: scan code in the high byte, character in the low byte. A
@@ -45,8 +59,13 @@ void keyPressed(int scancode, unsigned modifiers, int layoutLetter = 0);
 std::uint16_t translateKey(int scancode, unsigned modifiers, int layoutLetter = 0);
 
 // For the backends and tests: puts one buffer entry (scan code << 8 |
-// character) into the buffer. Returns 0, or 1 when the buffer is full.
+// character) into the buffer, with no modifiers. Returns 0, or 1 when the
+// buffer is full.
 int pushKeyEntry(std::uint16_t entry);
+
+// The KeyModifier bits that were down with the key readKey gave last (0
+// before any key, and for entries pushed without modifiers).
+unsigned lastKeyModifiers();
 
 // Number of keys in the buffer, without handling events.
 int keysBuffered();

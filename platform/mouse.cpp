@@ -44,13 +44,25 @@ void clampToMouseRange(int& x, int& y) {
     y = std::clamp(y, range.top, range.bottom);
 }
 
-void readMouse() {
+namespace {
+
+void readPointer(bool forClicks) {
     pumpEvents();
-    RawMouse raw = readRawMouse();
+    RawMouse raw = readRawMouse(forClicks);
     clampToMouseRange(raw.x, raw.y);
     mouseState.mouseX = static_cast<std::int16_t>(raw.x);
     mouseState.mouseY = static_cast<std::int16_t>(raw.y);
     mouseState.buttons = static_cast<std::uint16_t>(raw.buttons & 7);
+}
+
+} // namespace
+
+void readMouse() {
+    readPointer(true);
+}
+
+void readMouseNow() {
+    readPointer(false);
 }
 
 int mouseInRect(int left, int top, int right, int bottom) {
@@ -59,7 +71,11 @@ int mouseInRect(int left, int top, int right, int bottom) {
 }
 
 void waitMouseRelease() {
-    while (mouseState.buttons != 0) readMouse();
+    while (mouseState.buttons != 0) {
+        readMouse();
+        // Keys typed meanwhile stay for later; only the pointer can end this.
+        if (mouseState.buttons != 0) waitForInput(-1, false);
+    }
 }
 
 void setMouseRange(int left, int top, int right, int bottom) {

@@ -30,15 +30,23 @@ void mouseHide();
 bool mousePointerVisible();
 
 // Reads the buttons and the position (kept inside the range) into
-// `mouseState`. Handles pending window events first.
+// `mouseState`. Handles pending window events first. Each read takes the
+// next pointer report that waits (see readRawMouse), so the loops that act on
+// clicks never miss a short one.
 void readMouse();
+
+// The same for reads that only want to know where the pointer is (the
+// status fields, the cell code under the pointer): the position and buttons
+// as they are now, leaving every waiting report to readMouse.
+void readMouseNow();
 
 // 1 when left <= mouseX <= right and top <= mouseY <= bottom, edges included,
 // against the last readMouse; it does not read the mouse.
 int mouseInRect(int left, int top, int right, int bottom);
 
-// While the last read shows a button held, reads again; returns at once when
-// it shows none. Afterwards mouseX and mouseY hold the position of release.
+// While the last read shows a button held, reads again (waiting for the
+// pointer to change in between); returns at once when it shows none.
+// Afterwards mouseX and mouseY hold the position of release.
 void waitMouseRelease();
 
 // Keeps the pointer inside the rectangle from now on (corners in either

@@ -15,6 +15,8 @@ int printerOpen();
 // sent (or no printer is open).
 int printerSend(const void* bytes, std::size_t count);
 
-// Flushes and closes the printer (waits for a command to finish). Harmless
-// when none is open.
-void printerClose();
+// Flushes and closes the printer, waiting for a command to finish. Returns
+// 1 when a command could not be started or ended with a status other than
+// 0 (the print failed), else 0: a device or a file has only the ready test
+// of printerOpen. Harmless when none is open (returns 0).
+int printerClose();

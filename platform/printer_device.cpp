@@ -76,13 +76,18 @@ int printerSend(const void* bytes, std::size_t count) {
     return std::fwrite(bytes, 1, count, output) == count ? 0 : 1;
 }
 
-void printerClose() {
-    if (output == nullptr) return;
+int printerClose() {
+    if (output == nullptr) return 0;
+    int result = 0;
     if (isCommand) {
-        pclose(output);
+        // The shell says 127 when the command cannot be found and 126 when it
+        // cannot be run; like any status but 0, the print did not happen.
+        const int status = pclose(output);
+        result = status != 0 ? 1 : 0;
         sigaction(SIGPIPE, &savedPipeAction, nullptr);
     } else {
         std::fclose(output);
     }
     output = nullptr;
+    return result;
 }

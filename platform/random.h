@@ -16,3 +16,8 @@ int randomMod(int n);
 
 // The next value scaled into 0..n-1: value * n / 32768 in 32-bit arithmetic.
 int randomScaled(int n);
+
+// The seed a program starts its generator with: ORVANDEL_SEED when it holds a
+// whole number (taken modulo 2^32), so a maze or a scramble can be repeated;
+// otherwise the low 16 bits of the clock's seconds.
+std::uint32_t startupSeed(std::uint32_t secondsNow);

@@ -374,8 +374,11 @@ bool commitByRename(ReplacementFile& out) {
 } // namespace
 
 int beginReplacement(ReplacementFile& out, const char* dosName) {
+    return beginPathReplacement(out, resolveDosPath(dosName));
+}
+
+int beginPathReplacement(ReplacementFile& out, const std::string& path) {
     out = ReplacementFile{};
-    std::string path = resolveDosPath(dosName);
     Target target;
     // A name that ends in a separator names a directory, never a file to make.
     if (path.empty() || path.back() == '/' || followLinks(path, target) != 0) return 1;

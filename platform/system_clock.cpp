@@ -1,19 +1,18 @@
-// The real clock, for the windowed editor.
+// The real clock, for the windowed editor. Its waits (delayMs) belong to the
+// window, which shows the picture drawn before them.
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "platform/clock.h"
-#include "platform/display.h"
-
-void delayMs(int ms) {
-    // Show what was drawn before the wait, as the screen did at once.
-    displayRefresh();
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 std::uint32_t secondsNow() {
     return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+std::uint64_t monotonicMs() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 LocalDateTime localDateTime() {

@@ -19,6 +19,7 @@ std::vector<std::uint8_t> mapPrintBytes(const LevelGrid& grid, const char* name,
 // Prints activeGrid with the given name in its heading, bracketed by the
 // PrinterStart and PrinterEnd settings, showing "Printing..." meanwhile.
 // A printer that is not ready gets nothing at all: "PRINTER ERROR!", the
-// error beep and a wait for a key or click instead. Failures after the
-// start are not reported. Talks to the user through uiHooks.
+// error beep and a wait for a key or click instead. A print command that
+// fails is reported the same way once its bytes are sent; other failures
+// after the start are not. Talks to the user through uiHooks.
 void printMap(const char* name);

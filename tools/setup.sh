@@ -7,7 +7,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     libsdl2-dev libpng-dev libzstd-dev
-    netpbm xvfb xdotool x11-apps imagemagick
+    netpbm xvfb xdotool x11-apps imagemagick libx11-dev x11-xkb-utils python3-xlib
+    # man pages, the desktop entry and the Debian package, and their checks
+    scdoc man-db groff-base desktop-file-utils appstream dpkg-dev file lintian python3
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/recording_reporter.h"
+#include "bench/support/bench_process.h"
 #include "codec/codec_core.h"
 #include "codec/level_codec.h"
 #include "codec/tests/level_like_data.h"
@@ -160,11 +162,7 @@ struct Workspace {
             ::unlink((dir + "/" + name).c_str());
         ::rmdir(dir.c_str());
     }
-    void write(const char* name, const Bytes& bytes) {
-        std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    void write(const char* name, const Bytes& bytes) { writeBenchFile(dir + "/" + name, bytes); }
 };
 
 Workspace& workspace() {
@@ -179,21 +177,7 @@ void removeOutput() {
 // Runs a program in the workspace; with stdoutName, standard output goes to
 // that file. Returns the child's peak resident size in KiB.
 long runChild(std::vector<std::string> argv, const char* stdoutName = nullptr) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(workspace().dir.c_str()) != 0) ::_exit(126);
-        int fd = ::open(stdoutName ? stdoutName : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, 1);
-        std::vector<char*> args;
-        for (std::string& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss;
+    return runInDirectory(workspace().dir, std::move(argv), stdoutName);
 }
 
 // Each run writes a new file, as cat does below; replacing an older file
@@ -287,16 +271,6 @@ BENCHMARK(BM_ProcessLvlunpak)->UseRealTime();
 BENCHMARK(BM_ProcessCat)->UseRealTime();
 BENCHMARK(BM_ProcessLvlpackReplacing)->UseRealTime();
 BENCHMARK(BM_PeakRss64MiB)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Keeps every run's figures so the goals can be stated as ratios of one run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, Run> runs;
-    void ReportRuns(const std::vector<Run>& report) override {
-        for (const Run& run : report) runs[run.benchmark_name()] = run;
-        ConsoleReporter::ReportRuns(report);
-    }
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/support/headless_editor.h"
 #include "editor/menus.h"
 #include "editor/patterns.h"
 #include "editor/viewport.h"
@@ -12,22 +13,7 @@
 
 namespace {
 
-struct Editor {
-    Editor() {
-        headlessReset();
-        allocateGrids();
-        resetViewport();
-        initgraph();
-        mouseReset();
-        mouseShow();
-        headlessQueueMouse(300, 300, 0);
-        readMouse();
-    }
-    ~Editor() {
-        closegraph();
-        freeGrids();
-    }
-};
+using Editor = HeadlessEditor;
 
 // A drag stamps on every pass: the pattern the size of the view, and the
 // whole level, half of it hanging over the edge.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/map_view.h"
+#include "editor/recovery.h"
 #include "editor/startup.h"
 #include "level/level_files.h"
 #include "level/level_grid.h"
@@ -71,6 +72,8 @@ void EditorBareTest::SetUp() {
     resetUiHooks();
     allocationBlocksAllowed = -1;
     setDataDirectory(dir_.path() + "/no-installed-data");
+    // Never the user's own state directory.
+    setRecoveryDirectory(dir_.path() + "/recovery");
     writeFile("orvandel.dat", makeTileFile());
 }
 
@@ -81,6 +84,7 @@ void EditorBareTest::TearDown() {
     testing::internal::GetCapturedStdout();
     allocationBlocksAllowed = -1;
     setDataDirectory("");
+    setRecoveryDirectory("");
     resetUiHooks();
 }
 

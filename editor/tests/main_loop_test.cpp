@@ -51,8 +51,10 @@ class MainLoopTest : public EditorTest {
 
     // One pass with the pointer held still at (x, y); every read of the pass
     // sees the same buttons, unless `thenRelease` lets a wait for the
-    // release find the buttons up.
+    // release find the buttons up. A release the last pass left unread (no
+    // wait took it) is forgotten: this pass says where the pointer is.
     void pass(int x, int y, int buttons = 0, bool thenRelease = false) {
+        headlessClearMouseQueue();
         headlessQueueMouse(x, y, buttons);
         if (thenRelease) headlessQueueMouse(x, y, 0);
         mainLoopPass(state);

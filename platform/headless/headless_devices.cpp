@@ -9,6 +9,7 @@
 #include "platform/mouse.h"
 #include "platform/printer.h"
 #include "platform/sound.h"
+#include "platform/termination.h"
 
 void playTone(int frequencyHz, int durationMs) {
     headless.tones.push_back({frequencyHz, durationMs});
@@ -16,11 +17,16 @@ void playTone(int frequencyHz, int durationMs) {
 }
 
 void delayMs(int ms) {
+    serviceTermination();
     if (ms > 0) headless.clockMs += static_cast<std::uint64_t>(ms);
 }
 
 std::uint32_t secondsNow() {
     return headless.seconds;
+}
+
+std::uint64_t monotonicMs() {
+    return headless.clockMs;
 }
 
 LocalDateTime localDateTime() {
@@ -41,8 +47,10 @@ int printerSend(const void* bytes, std::size_t count) {
     return 0;
 }
 
-void printerClose() {
+int printerClose() {
+    const bool wasOpen = headless.printerIsOpen;
     headless.printerIsOpen = false;
+    return wasOpen && headless.printerFailsAtEnd ? 1 : 0;
 }
 
 void headlessReset() {
@@ -73,8 +81,22 @@ void headlessQueueMouse(int x, int y, int buttons) {
     headless.mouseQueue.push_back({x, y, static_cast<unsigned>(buttons)});
 }
 
+void headlessClearMouseQueue() {
+    headless.mouseQueue.clear();
+}
+
 std::size_t headlessMouseQueueLength() {
     return headless.mouseQueue.size();
+}
+
+void headlessPointerMove(int x, int y) {
+    headless.pointerEvents = true;
+    pointerMoved(headless.pointer, x, y);
+}
+
+void headlessPointerButtons(int buttons, int x, int y) {
+    headless.pointerEvents = true;
+    pointerButtons(headless.pointer, static_cast<unsigned>(buttons), x, y);
 }
 
 void headlessSetShift(bool held) {
@@ -93,6 +115,9 @@ bool headlessDisplayOpen() {
 void headlessSetPrinterReady(bool ready) {
     headless.printerReady = ready;
 }
+void headlessSetPrinterFailsAtEnd(bool fails) {
+    headless.printerFailsAtEnd = fails;
+}
 const std::vector<std::uint8_t>& headlessPrinterBytes() {
     return headless.printerBytes;
 }
@@ -107,17 +132,34 @@ std::uint64_t headlessClockMs() {
     return headless.clockMs;
 }
 
+const std::string& headlessWindowTitle() {
+    return headless.title;
+}
+
 void headlessSetDateTime(const LocalDateTime& when, std::uint32_t seconds) {
     headless.dateTime = when;
     headless.seconds = seconds;
 }
 
 void headlessRequestClose() {
-    headless.closeRequested = true;
+    windowCloseEvent(headless.close, headless.clockMs);
+}
+
+void headlessWindowEventAfter(HeadlessWindowEvent event, std::uint64_t pumps) {
+    // Kept in the order they come, so events asked for in any order arrive
+    // by their pump counts.
+    const std::uint64_t at = headless.pumps + pumps;
+    auto it = headless.delayedEvents.begin();
+    while (it != headless.delayedEvents.end() && it->atPump <= at) ++it;
+    headless.delayedEvents.insert(it, {at, event});
 }
 
 void headlessRequestCloseAfter(std::uint64_t pumps) {
-    headless.closeAtPump = headless.pumps + pumps;
+    headlessWindowEventAfter(HeadlessWindowEvent::Close, pumps);
+}
+
+int headlessRefreshCount() {
+    return headless.refreshes;
 }
 
 void headlessSetPumpHook(void (*hook)()) {

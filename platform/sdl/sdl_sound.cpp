@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/sound.h"
 
 namespace {
@@ -47,6 +48,8 @@ bool openAudio() {
 
 void playTone(int frequencyHz, int durationMs) {
     if (durationMs <= 0) return;
+    // What was drawn before the sound (an error message) shows while it plays.
+    displayRefresh();
     if (frequencyHz > 0 && openAudio()) {
         const int count = static_cast<int>(static_cast<long long>(durationMs) * SampleRate / 1000);
         std::vector<Sint16> samples(static_cast<std::size_t>(count));

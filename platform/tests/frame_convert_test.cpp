@@ -26,6 +26,38 @@ TEST(FrameConvert, EveryPixelGoesThroughThePaletteIntoPitchedRows) {
     EXPECT_EQ(egaPalette[8], 0x555555u);
 }
 
+TEST(FrameConvert, APartOfThePictureConvertsOnlyThatPartInTheGivenPixels) {
+    headlessReset();
+    for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x)
+            framebuffer[y][x] = static_cast<std::uint8_t>((x / 3 + y) & 15);
+    std::uint32_t pixels[16];
+    for (int i = 0; i < 16; ++i) pixels[i] = 0x01020304u * static_cast<std::uint32_t>(i + 1);
+    const std::uint32_t untouched = 0xDEADBEEF;
+    std::vector<std::uint32_t> out(ScreenWidth * ScreenHeight, untouched);
+    // Columns 40..70 widen to the multiples of 16 around them: 32..79.
+    convertFrameRect(out.data(), ScreenWidth, pixels, 40, 100, 71, 132);
+    for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) {
+            const bool inside = x >= 32 && x < 80 && y >= 100 && y < 132;
+            ASSERT_EQ(out[y * ScreenWidth + x], inside ? pixels[framebuffer[y][x]] : untouched)
+                << x << "," << y;
+        }
+}
+
+TEST(FrameConvert, ScalingMakesEachPixelASquare) {
+    const int pitch = 4;
+    const std::vector<std::uint32_t> src = {1, 2, 3, 4, 5, 6, 7, 8};
+    // The right two pixels of both rows, three times as large.
+    std::vector<std::uint32_t> out(6 * 7, 0);
+    scalePixels(src.data(), pitch, 2, 0, 4, 2, 3, out.data(), 7);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const std::uint32_t want = x < 6 ? src[(y / 3) * pitch + 2 + x / 3] : 0;
+            EXPECT_EQ(out[y * 7 + x], want) << x << "," << y;
+        }
+}
+
 TEST(FrameConvert, PointerIsAnOutlinedArrowClippedAtTheEdges) {
     std::vector<std::uint32_t> out(ScreenWidth * ScreenHeight, 0xFF0000AAu);
     drawPointer(out.data(), ScreenWidth, 100, 50);

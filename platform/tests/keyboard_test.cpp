@@ -85,6 +85,46 @@ TEST(Keyboard, LettersFollowTheKeyboardLayout) {
     }
 }
 
+TEST(Keyboard, KeysThatTypeGiveWhatTheLayoutTypes) {
+    // Which keys type a character (the backend then says which) and which
+    // give a code of their own whatever the layout.
+    struct Kind {
+        int scancode;
+        unsigned mods;
+        bool types;
+    };
+    const Kind kinds[] = {
+        {A, 0, true},       {A, S, true},      {Key1, S, true},     {Minus, 0, true},
+        {Space, 0, true},   {Kp8, Num, true},  {A, Ctl, false},     {X, Alt, false},
+        {Key1, Alt, false}, {Enter, 0, false}, {Esc, 0, false},     {Backspace, 0, false},
+        {Tab, 0, false},    {Tab, S, false},   {Up, 0, false},      {Home, 0, false},
+        {F1, 0, false},     {Kp8, 0, false},   {KpEnter, 0, false}, {LeftShift, 0, false},
+    };
+    for (const Kind& k : kinds)
+        EXPECT_EQ(keyTypesCharacter(k.scancode, k.mods), k.types) << "usage " << k.scancode;
+
+    // What layouts type on those keys: '?' on the German key right of 0,
+    // the French digit row's '&' and (with Shift) '1', ';' and '.' there.
+    struct Typed {
+        int scancode;
+        int character;
+        int code; // what readKey gives, 0 for nothing
+    };
+    const Typed typed[] = {{Minus, '?', '?'}, {Key1, '&', '&'}, {Key1, '1', '1'},
+                           {54, '.', '.'},    {Q, 'a', 'a'},    {0, 'Z', 'Z'},
+                           {A, 0xE9, 0},      {A, 7, 0},        {A, 127, 0}};
+    headlessReset();
+    for (const Typed& t : typed) {
+        keyTyped(t.scancode, t.character);
+        if (t.code == 0) {
+            EXPECT_EQ(keyWaiting(), 0) << t.character;
+            continue;
+        }
+        ASSERT_EQ(keyWaiting(), 1) << t.character;
+        EXPECT_EQ(readKey(), t.code);
+    }
+}
+
 TEST(Keyboard, KeysThatGiveNoCodeLeaveTheBufferEmpty) {
     headlessReset();
     for (int usage : {int(LeftShift), int(CapsLock), int(Kp5), 0, 3, 70, 500, -1})
@@ -120,6 +160,23 @@ TEST(Keyboard, BufferKeepsOrderAndHoldsFifteenKeys) {
         ++read;
     }
     EXPECT_EQ(read, 15);
+}
+
+// Ctrl+Z and Ctrl+Shift+Z give one code; the modifiers kept with each
+// buffered key tell them apart, key by key, however many are waiting.
+TEST(Keyboard, EachKeyKeepsTheModifiersItCameWith) {
+    headlessReset();
+    EXPECT_EQ(lastKeyModifiers(), 0u);
+    headlessPressKey(29, Ctl, 'z');     // Ctrl+Z
+    headlessPressKey(29, Ctl | S, 'z'); // Ctrl+Shift+Z
+    headlessPressKey(28, Ctl, 'y');     // the US Y key carrying a Y
+    headlessPushKey('q');               // pushed as a code: no modifiers
+    const int codes[] = {26, 26, 25, 'q'};
+    const unsigned mods[] = {Ctl, Ctl | S, Ctl, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(readKey(), codes[i]) << i;
+        EXPECT_EQ(lastKeyModifiers(), mods[i]) << i;
+    }
 }
 
 TEST(Keyboard, ShiftHeldFollowsTheShiftKeysOnly) {

@@ -102,6 +102,16 @@ TEST_F(MapPrintBytes, TimeFieldsKeepTwoDigits) {
     }
 }
 
+TEST_F(MapPrintBytes, LongNamesGoInWhole) {
+    // lvltool prints file names longer than the editor's 12 characters.
+    const std::string name(240, 'N');
+    ByteVector bytes = mapPrintBytes(grid, name.c_str(), when, "", "");
+    const std::string heading =
+        "\r\nOrvandel 2.0 Map Print  -  " + name + "  -  03/05/1994 09:07\r\n\r\n";
+    EXPECT_EQ(text(bytes, 0, heading.size()), heading);
+    EXPECT_EQ(bytes.size(), heading.size() + 90 * 130 + 1);
+}
+
 // printMap on the headless printer, talking through recording hooks.
 std::vector<std::string> events;
 

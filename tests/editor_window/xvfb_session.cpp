@@ -1,5 +1,6 @@
 #include "tests/editor_window/xvfb_session.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -143,6 +144,11 @@ bool XvfbSession::start() {
     setVariable("SDL_VIDEODRIVER", "x11");
     setVariable("SDL_VIDEO_X11_NODIRECTCOLOR", "1");
     setVariable("ORVANDEL_SCALE", "1");
+    // Recovery copies go beside the test's files, never into the user's own
+    // state directory.
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) != nullptr)
+        setVariable("XDG_STATE_HOME", std::string(cwd) + "/xdg-state");
     const char* asan = std::getenv("ASAN_OPTIONS");
     setVariable("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
     return true;
@@ -170,6 +176,27 @@ int XvfbSession::xdo(const std::vector<std::string>& args) const {
     return runProgram(argv).status;
 }
 
+bool XvfbSession::closeWindow(const std::string& window) const {
+    Display* display = XOpenDisplay(display_.c_str());
+    if (display == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<::Window>(std::stoul(window));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
+}
+
+bool XvfbSession::setKeyboardLayout(const std::string& layout) const {
+    const std::string setxkbmap = findInPath("setxkbmap");
+    return !setxkbmap.empty() && runProgram({setxkbmap, "-layout", layout}).status == 0;
+}
+
 std::string XvfbSession::findEditorWindow(pid_t& editor, std::string& ended) const {
     std::string last;
     for (int i = 0; i < 100; ++i) {
@@ -179,7 +206,9 @@ std::string XvfbSession::findEditorWindow(pid_t& editor, std::string& ended) con
             ended = "the editor ended with status " + std::to_string(status);
             return "";
         }
-        RunResult found = runProgram({xdotool_, "search", "--onlyvisible", "--name", "^Orvandel"});
+        // The title names the level first: "KORMATH1.KZ1 - Orvandel 2.0".
+        RunResult found =
+            runProgram({xdotool_, "search", "--onlyvisible", "--name", "Orvandel 2\\.0$"});
         std::string id = found.output.substr(0, found.output.find('\n'));
         if (found.status == 0 && !id.empty() && id == last) return id;
         last = found.status == 0 ? id : "";

@@ -37,7 +37,8 @@ class XvfbSession {
     // Starts Xvfb on a display number that the server itself finds free, so
     // tests that run at the same time never share or steal one, and waits
     // until it answers a client. Then points DISPLAY at it and sets what the
-    // editor needs there: SDL on X11, one window pixel per screen pixel, and
+    // editor needs there: SDL on X11, one window pixel per screen pixel,
+    // recovery copies under "xdg-state" in the current directory, and
     // under the sanitizers no leak check (the system's display libraries
     // leave blocks at exit that are not ours; the headless editor tests check
     // our own code for leaks). Returns false, with the reason in error(), when
@@ -50,6 +51,15 @@ class XvfbSession {
 
     // Runs xdotool with the arguments; its exit status.
     int xdo(const std::vector<std::string>& args) const;
+
+    // Asks the window to close as a window manager does when its close
+    // button is pressed (the WM_DELETE_WINDOW message). False when the
+    // display or the window cannot be reached.
+    bool closeWindow(const std::string& window) const;
+
+    // Puts the display's keyboard on another layout ("de", "fr", "us") with
+    // setxkbmap (package x11-xkb-utils). False when it could not.
+    bool setKeyboardLayout(const std::string& layout) const;
 
     // The id of the editor's visible window, once the same one is found twice
     // in a row (a window seen only briefly during start-up does not count).

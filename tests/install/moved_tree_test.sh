@@ -9,7 +9,7 @@ trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/first" >/dev/null
 mv "$scratch/first" "$scratch/moved"
 bin=$scratch/moved/bin
-for program in orvandel lvlpack lvlunpak picback tilesheet make-demo; do
+for program in orvandel lvlpack lvlunpak picback tilesheet make-demo lvltool; do
     [ -x "$bin/$program" ] || { echo "missing $program"; exit 1; }
 done
 [ "$(stat -c %s "$scratch/moved/share/orvandel/orvandel.dat")" -eq 63650 ]
@@ -26,6 +26,10 @@ cmp orvandel.dat "$scratch/moved/share/orvandel/orvandel.dat"
 "$bin/lvlunpak" LEVEL.PAK LEVEL.OUT
 cmp KORMATH1.KZ1 LEVEL.OUT
 [ "$(stat -c %s LEVEL.PAK)" -lt 23040 ]
+# lvltool draws with the moved tree's tile file when the directory has none.
+rm orvandel.dat
+"$bin/lvltool" render LEVEL.PAK level.png
+[ "$(stat -c %s level.png)" -gt 1000 ]
 
 # The editor finds the installed tile file from an empty directory: in a
 # virtual display it starts and keeps running (until stopped here) instead of

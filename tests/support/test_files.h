@@ -67,6 +67,7 @@ int runAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
 struct RunResult {
     int status = -1;    // exit status, or -1 when the program did not exit normally
     std::string output; // what it wrote to standard output
+    std::string errors; // what it wrote to standard error
 };
 
 // Runs a program with the arguments, in the current directory, standard input

@@ -1,23 +1,25 @@
 // make-demo: fills a directory with what the editor needs to show a level at
 // once: "orvandel.dat", "orvandel.cfg", the sample level "KORMATH1.KZ1" and
-// "LIBRARY.OV". Files already there are kept, so a user's edits survive
-// running it again; --force writes them anew.
+// "LIBRARY.OV". The directory is made, with its parents, when missing. Files
+// already there are kept, so a user's edits survive running it again;
+// --force writes them anew.
 //
 //     make-demo [--force] <directory>
 //     make-demo --picture <orvandel.dat> <level file> <picture.png>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "level/level_files.h"
 #include "level/level_grid.h"
+#include "lvltool/level_picture.h"
 #include "platform/dos_files.h"
+#include "platform/environment.h"
 #include "tools/demo/demo_levels.h"
-#include "tools/demo/level_picture.h"
 #include "tools/tilesheet/tile_sheet.h"
 
 namespace {
@@ -28,16 +30,6 @@ int usage(const std::string& message) {
                 "        make-demo --picture <orvandel.dat> <level file> <picture.png>\n",
                 message.c_str());
     return 1;
-}
-
-// The installed tile file: ../share/orvandel/orvandel.dat from our own bin/.
-std::string installedTileFile() {
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return {};
-    std::string path(self, static_cast<std::size_t>(n));
-    path.erase(path.find_last_of('/') + 1);
-    return path + "../share/orvandel/orvandel.dat";
 }
 
 std::vector<std::uint8_t> levelBytes(void (*build)(LevelGrid&)) {
@@ -65,9 +57,14 @@ int writeDemo(const std::string& dir, bool force) {
     // anything is written.
     std::string tilePath = dir + "/orvandel.dat";
     if (force || !dosIsFile(tilePath.c_str())) {
-        if (readTileFileBytes(installedTileFile(), tiles, error) != 0) return usage(error);
+        if (readTileFileBytes(installedDataDirectory() + "orvandel.dat", tiles, error) != 0)
+            return usage(error);
         entries.push_back({"orvandel.dat", tiles});
     }
+    // A first start from the desktop names a directory that is not there yet.
+    std::error_code failed;
+    std::filesystem::create_directories(dir, failed);
+    if (failed) return usage("Cannot create " + dir + ": " + failed.message() + ".");
     for (const Entry& e : entries) {
         std::string path = dir + "/" + e.name;
         if (!force && dosIsFile(path.c_str())) continue;
@@ -87,7 +84,8 @@ int writePicture(const char* tileFile, const char* levelFile, const char* pictur
         return usage(std::string("cannot open ") + levelFile);
     auto grid = std::make_unique<LevelGrid>();
     gridFromBytes(*grid, level, count);
-    if (encodeEgaPng(drawLevelPicture(*grid, pictures), png, error) != 0 ||
+    const std::vector<std::uint8_t> tiles = encodeTileFile(pictures);
+    if (encodeEgaPng(drawLevelPicture(*grid, tiles.data(), {}), png, error) != 0 ||
         writeWholeFile(pictureFile, png, error) != 0)
         return usage(error);
     return 0;

@@ -106,7 +106,7 @@ int decodeRgba(MemoryReader& reader, PngErrorSink& sink, std::uint8_t* rgba, int
 }
 
 int encodeRows(PngErrorSink& sink, const std::uint8_t* packed, int width, int height,
-               std::vector<std::uint8_t>* out) {
+               int compressionLevel, std::vector<std::uint8_t>* out) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
     if (!png) return 1;
@@ -120,6 +120,7 @@ int encodeRows(PngErrorSink& sink, const std::uint8_t* packed, int width, int he
         return 1;
     }
     png_set_write_fn(png, out, writeToMemory, flushNothing);
+    png_set_compression_level(png, compressionLevel);
     png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
@@ -136,17 +137,23 @@ int encodeRows(PngErrorSink& sink, const std::uint8_t* packed, int width, int he
 
 } // namespace
 
-int encodeEgaPng(const IndexedImage& image, std::vector<std::uint8_t>& png, std::string& error) {
+int encodeEgaPng(const IndexedImage& image, std::vector<std::uint8_t>& png, std::string& error,
+                 int compressionLevel) {
     std::size_t rowBytes = (std::size_t(image.width) + 1) / 2;
     std::vector<std::uint8_t> packed(rowBytes * image.height);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            std::uint8_t colour = image.pixels[std::size_t(y) * image.width + x] & 15;
-            packed[y * rowBytes + x / 2] |= (x % 2 == 0) ? colour << 4 : colour;
-        }
+    // Two pixels to a byte, the left one in the high half.
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* in = &image.pixels[std::size_t(y) * image.width];
+        std::uint8_t* out = &packed[std::size_t(y) * rowBytes];
+        int x = 0;
+        for (; x + 1 < image.width; x += 2)
+            out[x / 2] = static_cast<std::uint8_t>((in[x] & 15) << 4 | (in[x + 1] & 15));
+        if (x < image.width) out[x / 2] = static_cast<std::uint8_t>((in[x] & 15) << 4);
+    }
     PngErrorSink sink{};
     png.clear();
-    if (encodeRows(sink, packed.data(), image.width, image.height, &png) != 0) {
+    png.reserve(packed.size() / 8);
+    if (encodeRows(sink, packed.data(), image.width, image.height, compressionLevel, &png) != 0) {
         error = std::string("cannot encode the PNG picture: ") + sink.message;
         return 1;
     }

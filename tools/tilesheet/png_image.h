@@ -13,9 +13,11 @@ struct IndexedImage {
 };
 
 // The picture as an indexed PNG of 4 bits per pixel with the EGA palette.
-// The bytes depend only on the picture (no time stamp), so a sheet written
-// twice is the same file. Returns 0, or 1 with a message in error.
-int encodeEgaPng(const IndexedImage& image, std::vector<std::uint8_t>& png, std::string& error);
+// The bytes depend only on the picture and the zlib compression level (no
+// time stamp), so a sheet written twice is the same file. Returns 0, or 1
+// with a message in error.
+int encodeEgaPng(const IndexedImage& image, std::vector<std::uint8_t>& png, std::string& error,
+                 int compressionLevel = 6);
 
 // The size in a PNG file's header chunk, taken from the bytes without libpng
 // so that nothing is decoded or allocated first. Returns 1 when the file does

@@ -8,7 +8,6 @@
 #include "level/settings.h"
 #include "tests/support/test_files.h"
 #include "tools/demo/demo_levels.h"
-#include "tools/demo/level_picture.h"
 
 namespace {
 
@@ -99,30 +98,16 @@ TEST(DemoLevels, ProgramFillsADirectoryAndKeepsUserFiles) {
     ASSERT_EQ(runProgram({program, "--force", "."}).status, 0);
     EXPECT_EQ(readFile("KORMATH1.KZ1"), expected);
 
+    // A directory that is not there yet is made, with its parents.
+    ASSERT_EQ(runProgram({program, "new/levels"}).status, 0);
+    EXPECT_EQ(readFile("new/levels/KORMATH1.KZ1"), expected);
+    writeText("plain", "a file");
+    RunResult blocked = runProgram({program, "plain/levels"});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.output.find("Cannot create plain/levels"), std::string::npos)
+        << blocked.output;
+
     RunResult bad = runProgram({program});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.output.rfind("ERROR.  ", 0), 0u) << bad.output;
-}
-
-TEST(DemoLevels, LevelPictureShowsEachCellsTile) {
-    // Pictures told apart by their first pixel's colour and a mark at the
-    // pixel of their number, so a wrong index or a shifted cell shows.
-    std::vector<TilePicture> pictures(TileFileCount);
-    for (int i = 0; i < TileFileCount; ++i) {
-        pictures[i].pixels.fill(static_cast<std::uint8_t>(i % 16));
-        pictures[i].set(i % 16, (i / 16) % 16, static_cast<std::uint8_t>(15 - i % 16));
-    }
-    auto g = built(buildSampleLevel);
-    setGridCell(*g, 127, 89, 0x7FFF); // an object code past the last picture shows picture 474
-    IndexedImage image = drawLevelPicture(*g, pictures);
-    ASSERT_EQ(image.width, 2048);
-    ASSERT_EQ(image.height, 1440);
-    for (int cy = 0; cy < LevelRows; ++cy)
-        for (int cx = 0; cx < LevelCols; ++cx) {
-            const TilePicture& want = pictures[tileIndexOf(gridCell(*g, cx, cy))];
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x)
-                    ASSERT_EQ(image.pixels[(cy * 16 + y) * 2048 + cx * 16 + x], want.at(x, y))
-                        << cx << "," << cy;
-        }
 }
