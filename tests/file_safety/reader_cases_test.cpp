@@ -57,14 +57,30 @@ TEST(ReaderCases, EndlessBlockingAndOversizedInputs) {
         {{MAKE_DEMO_PATH, "--picture", "tiles.dat", "/dev/zero", "out.png"},
          1,
          "cannot open /dev/zero"},
+        {{LVLTOOL_PATH, "render", "fifo", "out.png"}, 2, "not a regular file"},
+        {{LVLTOOL_PATH, "render", "--tiles", "fifo", "level.raw", "out.png"},
+         2,
+         "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.argv[1] << " " << c.argv[2] << " " << c.argv[3]);
         RunResult r = runWithin(c.argv);
-        EXPECT_EQ(r.status, c.status) << r.output;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        const std::string said = r.output + r.errors;
+        EXPECT_EQ(r.status, c.status) << said;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
         EXPECT_FALSE(fileExists("out.png") || fileExists("out.dat"));
     }
+}
+
+// A FIFO named like the tile file in the current directory is passed over
+// for the installed one, as a missing file is.
+TEST(ReaderCases, TileFileFifoHereIsPassedOver) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo("orvandel.dat", 0600), 0);
+    writeFile("level.raw", Bytes(23040, 0));
+    RunResult r = runWithin({LVLTOOL_PATH, "render", "level.raw", "out.png"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(fileExists("out.png"));
 }
 
 // The codec programs read "orvandel.cfg" and use none of it: a FIFO there

@@ -96,6 +96,13 @@ std::vector<Writer> makeWriters(const std::string& in) {
          "cannot write @",
          "picture.png",
          {}},
+        {"lvltool render",
+         {LVLTOOL_PATH, "render", "--tiles", in + "/orvandel.dat", in + "/level.raw"},
+         2,
+         "lvltool: @: cannot write",
+         "lvltool: @: cannot write",
+         "render.png",
+         {}},
         {"editor save", {}, 1, "ERROR SAVING LEVEL!", "ERROR SAVING LEVEL!", "level.sav", {}},
     };
     // In this order each writer's input is already there.
@@ -133,7 +140,7 @@ WriteRun runWriter(const Writer& writer, const std::string& target, const User* 
     argv.push_back(target);
     RunResult result = runProgram(argv, maxFileBytes);
     run.status = result.status;
-    run.output = result.output;
+    run.output = result.output + result.errors;
     return run;
 }
 

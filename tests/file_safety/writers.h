@@ -32,7 +32,8 @@ struct Writer {
 
 struct WriteRun {
     int status = -1;
-    std::string output; // standard output, and for the editor its message line
+    // Standard output, then standard error; for the editor its message line.
+    std::string output;
 };
 
 // Makes the writers' inputs in inputDir (an absolute path that everyone may
