@@ -163,7 +163,7 @@ void checkState() {
     for (const char* name : levelName)
         check(std::memchr(name, 0, LevelNameBytes) != nullptr, "level name not terminated");
     check(mousePointerVisible(), "a hide of the pointer without its show");
-    for (const auto& entry : fs::directory_iterator(scratch))
+    for (const auto& entry : fs::recursive_directory_iterator(scratch))
         check(entry.path().filename().string().rfind(".orvandel-", 0) != 0,
               "a temporary file was left behind");
 
@@ -176,8 +176,8 @@ void checkState() {
     for (int y = MapTop; y < ScreenHeight; ++y)
         for (int x = 0; x < ScreenWidth; ++x)
             if (shown[y][x] != framebuffer[y][x]) {
-                std::fprintf(stderr, "fuzz_editor: pixel (%d, %d) is %d, the grid gives %d\n", x,
-                             y, shown[y][x], framebuffer[y][x]);
+                std::fprintf(stderr, "fuzz_editor: pixel (%d, %d) is %d, the grid gives %d\n", x, y,
+                             shown[y][x], framebuffer[y][x]);
                 check(false, "the map on the screen differs from the grid");
             }
 }
@@ -193,6 +193,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sampleLevel = levelBytes(buildSampleLevel);
     libraryLevelBytes = levelBytes(buildLibraryLevel);
     setDataDirectory(scratch + "/no-installed-data");
+    // Recovery copies go to the scratch directory too, emptied for each run.
+    setenv("XDG_STATE_HOME", (scratch + "/state").c_str(), 1);
     return 0;
 }
 
