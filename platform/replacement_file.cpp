@@ -159,8 +159,12 @@ int createNamedTemp(ReplacementFile& out, mode_t mode) {
     return -1;
 }
 
+// An unnamed file gets its name through /proc/self/fd (or, for the
+// superuser, straight from its descriptor, which /proc backs up); without
+// /proc it could not be named at all, so the temporary file is named from the
+// start instead.
 bool canNameUnnamedFiles() {
-    return ::geteuid() == 0 || ::access("/proc/self/fd", X_OK) == 0;
+    return ::access("/proc/self/fd", X_OK) == 0;
 }
 
 // The temporary file in the target's directory: without a name where the
