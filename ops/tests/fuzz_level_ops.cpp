@@ -6,6 +6,7 @@
 // object operations, and the pattern's size.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,7 +40,7 @@ int answerMenu(int, int, const char* const*, int count) {
 }
 
 void fail(const char* what) {
-    (void)what;
+    std::fprintf(stderr, "fuzz_level_ops: %s\n", what);
     std::abort();
 }
 
@@ -99,10 +100,11 @@ void runOperation(Reader& in) {
         for (int i = 0; i < LevelCells; ++i) {
             const CellCode was = before.cells[i], now = activeGrid->cells[i];
             if (was == now) continue;
-            // Change and thin touch only objects; thin leaves a background
-            // or 0; thicken writes objects, only over background cells.
+            // Change and thin touch only objects; thin leaves the background
+            // found to the left (0x1800 counts as one there) or 0; thicken
+            // writes objects, only over background cells.
             if (operation == 5 && (!isObject(was) || !isObject(now))) fail("change");
-            if (operation == 7 && (!isObject(was) || now >= 0x1800)) fail("thin");
+            if (operation == 7 && (!isObject(was) || now > 0x1800)) fail("thin");
             if (operation == 8 && (was >= 0x1800 || !isObject(now))) fail("thicken");
         }
         if (operation == 6 && (patternSize.width != 1 || patternSize.height != 1))
