@@ -34,9 +34,12 @@ struct Reader {
 // The answers the two dialogs of the object operations get.
 int menuAnswers[2];
 int menuAsked;
+bool menuDismissed;
 int answerMenu(int, int, const char* const*, int count) {
     int answer = menuAnswers[menuAsked++ % 2] % (count + 2); // 0 and count + 1: dismissed, none
-    return answer > count ? 0 : answer;
+    if (answer > count) answer = 0;
+    if (answer == 0) menuDismissed = true;
+    return answer;
 }
 
 void fail(const char* what) {
@@ -63,6 +66,8 @@ void runOperation(Reader& in) {
     menuAnswers[0] = in.byte();
     menuAnswers[1] = in.byte();
     menuAsked = 0;
+    menuDismissed = false;
+    const PatternSize patternBefore = patternSize;
     switch (operation) {
     case 0:
         replaceCode(a, b);
@@ -107,8 +112,18 @@ void runOperation(Reader& in) {
             if (operation == 7 && (!isObject(was) || now > 0x1800)) fail("thin");
             if (operation == 8 && (was >= 0x1800 || !isObject(now))) fail("thicken");
         }
-        if (operation == 6 && (patternSize.width != 1 || patternSize.height != 1))
+        // A dismissed dialog leaves everything as it was; a scramble that
+        // ran used the pattern as scratch and leaves one cell of code 0.
+        if (menuDismissed) {
+            if (std::memcmp(&before, activeGrid, sizeof before) != 0)
+                fail("a dismissed dialog changed the level");
+            if (patternSize.width != patternBefore.width ||
+                patternSize.height != patternBefore.height)
+                fail("a dismissed dialog changed the pattern");
+        } else if (operation == 6 && (patternSize.width != 1 || patternSize.height != 1 ||
+                                      getPatternCell(0, 0) != 0)) {
             fail("scramble leaves a pattern");
+        }
         break;
     }
     case 9:
