@@ -41,6 +41,10 @@ void catchTerminationSignals(void (*onTermination)()) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &action, nullptr);
 }
 
+void requestTermination() {
+    noteSignal(0);
+}
+
 bool terminationRequested() {
     return signalled != 0;
 }

@@ -12,6 +12,10 @@ void catchTerminationSignals(void (*onTermination)());
 // Whether one of the signals came.
 bool terminationRequested();
 
+// Asks for the program's ending as one of the signals would: for a loss the
+// program cannot go on from, such as its display going away.
+void requestTermination();
+
 // When a signal came, runs the program's ending (once: a second call while
 // it runs does nothing). The waits and the reads of input call this.
 void serviceTermination();

@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -516,6 +517,29 @@ bool waitForEvent(int ms) {
     return ::poll(p, p[1].fd >= 0 ? 2 : 1, ms) != 0;
 }
 
+// The connection to the X server broke: the server ended, as it does when
+// the user logs out, or it dropped us. Xlib's own answer ends the program at
+// once, and SDL's clean-up at exit then waits forever on the dead
+// connection, using a whole core. Instead the program ends as on a hang-up,
+// keeping its unsaved work, and never touches the display again.
+bool displayLost = false;
+
+int onDisplayLost(Display*) {
+    if (!displayLost) {
+        displayLost = true;
+        w.videoUp = false;
+        w.window = nullptr;
+        w.x11 = nullptr;
+        std::fputs("X11: the connection to the display was lost\n", stderr);
+        requestTermination();
+        serviceTermination();
+    }
+    // Only reached when the program was already ending, or has no ending of
+    // its own: Xlib must not get control back, or it ends the program itself.
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
 } // namespace
 
 bool videoAvailable() {
@@ -537,7 +561,10 @@ bool videoAvailable() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    std::atexit(SDL_Quit);
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(onDisplayLost);
+    std::atexit([] {
+        if (!displayLost) SDL_Quit();
+    });
     w.videoUp = true;
     return true;
 }

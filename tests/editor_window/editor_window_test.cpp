@@ -268,4 +268,25 @@ TEST_F(EditorWindowEditTest, SignalsEndTheEditorAndKeepTheChanges) {
     }
 }
 
+// The display going away (the server ends, as at a logout) ends the editor
+// as a hang-up does: the unsaved level kept, the closing words, status 0,
+// and no process left spinning on the dead connection.
+TEST_F(EditorWindowEditTest, LostDisplayEndsTheEditorAndKeepsTheChanges) {
+    const std::string window = startOnLevel();
+    ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
+    shiftClickCell(window, 2, 1);
+    ASSERT_TRUE(titleBecomes(window, marked_));
+    x_.stop();
+    expectGoodbye();
+    const std::string errors = outputText("output.txt.err");
+    EXPECT_NE(errors.find("unsaved changes to KORMATH1.KZ1"), std::string::npos) << errors;
+    const std::string dir = dir_.path() + "/xdg-state/orvandel/recovery";
+    const std::vector<std::string> copies =
+        fileExists(dir) ? listDir(dir) : std::vector<std::string>{};
+    ASSERT_EQ(copies.size(), 1u) << errors;
+    Bytes stepped(23040, 0);
+    stepped[(1 * 128 + 2) * 2] = 6 << 5;
+    EXPECT_TRUE(readFile(dir + "/" + copies[0]) == stepped);
+}
+
 } // namespace
