@@ -166,6 +166,26 @@ class EditorWindowEditTest : public EditorWindowTest {
 
     void key(const char* keys) { runProgram({xdotool_, "key", "--clearmodifiers", keys}); }
 
+    std::string recoveryDir() const { return dir_.path() + "/xdg-state/orvandel/recovery"; }
+
+    // The start level after shiftClickCell(window, 2, 1): picture 6 there.
+    static Bytes steppedLevel() {
+        Bytes level(23040, 0);
+        level[(1 * 128 + 2) * 2] = 6 << 5;
+        return level;
+    }
+
+    // The way out kept the stepped level in exactly one recovery copy.
+    void expectOneCopyOfTheStep() {
+        const std::string errors = outputText("output.txt.err");
+        EXPECT_NE(errors.find("unsaved changes to KORMATH1.KZ1"), std::string::npos) << errors;
+        const std::string dir = recoveryDir();
+        const std::vector<std::string> copies =
+            fileExists(dir) ? listDir(dir) : std::vector<std::string>{};
+        ASSERT_EQ(copies.size(), 1u) << errors;
+        EXPECT_TRUE(readFile(dir + "/" + copies[0]) == steppedLevel());
+    }
+
     const std::string clean_ = "KORMATH1.KZ1 - Orvandel 2.0", marked_ = "*" + clean_;
 };
 
@@ -186,9 +206,7 @@ TEST_F(EditorWindowEditTest, UndoRedoAndTheUnsavedMarkInTheTitle) {
     EXPECT_TRUE(titleBecomes(window, marked_));
     key("ctrl+s");
     EXPECT_TRUE(titleBecomes(window, clean_));
-    Bytes stepped(23040, 0);
-    stepped[(1 * 128 + 2) * 2] = 6 << 5;
-    EXPECT_TRUE(readFile("KORMATH1.KZ1") == stepped) << "Ctrl+S did not save the step";
+    EXPECT_TRUE(readFile("KORMATH1.KZ1") == steppedLevel()) << "Ctrl+S did not save the step";
 
     key("alt+x");
     expectGoodbye();
@@ -210,7 +228,7 @@ TEST_F(EditorWindowEditTest, KilledEditorLeavesACopyOfTheEditedGrid) {
 
     clickCell(window, 2, 1);
     ASSERT_TRUE(titleBecomes(window, marked_));
-    const std::string dir = dir_.path() + "/xdg-state/orvandel/recovery";
+    const std::string dir = recoveryDir();
     const Bytes edited(23040, 0);
     // A pause of two intervals; a loaded machine may take longer.
     std::this_thread::sleep_for(2500ms);
@@ -239,8 +257,7 @@ TEST_F(EditorWindowEditTest, SignalsEndTheEditorAndKeepTheChanges) {
     };
     for (const Case c : {Case{SIGTERM, true}, Case{SIGHUP, false}, Case{SIGINT, true}}) {
         SCOPED_TRACE(c.sig);
-        const std::string dir = dir_.path() + "/xdg-state/orvandel/recovery";
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(recoveryDir());
         const std::string window = startOnLevel();
         ASSERT_FALSE(window.empty()) << "the editor's window did not appear: " << noWindow();
         shiftClickCell(window, 2, 1);
@@ -257,14 +274,7 @@ TEST_F(EditorWindowEditTest, SignalsEndTheEditorAndKeepTheChanges) {
         }
         ::kill(editor_, c.sig);
         expectGoodbye();
-        EXPECT_NE(outputText("output.txt.err").find("unsaved changes to KORMATH1.KZ1"),
-                  std::string::npos);
-        const std::vector<std::string> copies =
-            fileExists(dir) ? listDir(dir) : std::vector<std::string>{};
-        ASSERT_EQ(copies.size(), 1u);
-        Bytes stepped(23040, 0);
-        stepped[(1 * 128 + 2) * 2] = 6 << 5;
-        EXPECT_TRUE(readFile(dir + "/" + copies[0]) == stepped);
+        ASSERT_NO_FATAL_FAILURE(expectOneCopyOfTheStep());
     }
 }
 
@@ -278,15 +288,7 @@ TEST_F(EditorWindowEditTest, LostDisplayEndsTheEditorAndKeepsTheChanges) {
     ASSERT_TRUE(titleBecomes(window, marked_));
     x_.stop();
     expectGoodbye();
-    const std::string errors = outputText("output.txt.err");
-    EXPECT_NE(errors.find("unsaved changes to KORMATH1.KZ1"), std::string::npos) << errors;
-    const std::string dir = dir_.path() + "/xdg-state/orvandel/recovery";
-    const std::vector<std::string> copies =
-        fileExists(dir) ? listDir(dir) : std::vector<std::string>{};
-    ASSERT_EQ(copies.size(), 1u) << errors;
-    Bytes stepped(23040, 0);
-    stepped[(1 * 128 + 2) * 2] = 6 << 5;
-    EXPECT_TRUE(readFile(dir + "/" + copies[0]) == stepped);
+    ASSERT_NO_FATAL_FAILURE(expectOneCopyOfTheStep());
 }
 
 } // namespace
